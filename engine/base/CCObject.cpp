@@ -1,0 +1,16 @@
+#include "engine/base/CCObject.h"
+
+#include "engine/base/CCAutoreleasePool.h"
+
+namespace cc {
+
+CCObject::CCObject() : m_uReference(1) {}
+
+CCObject::~CCObject() = default;
+
+CCObject* CCObject::autorelease() {
+  CCPoolManager::sharedPoolManager()->addObject(this);
+  return this;
+}
+
+}  // namespace cc

@@ -1,0 +1,230 @@
+#include "engine/platform/CCPlistReader.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/CCFileUtils.h"
+#include "platform/DebugLog.h"
+
+namespace cc {
+
+namespace {
+
+// Offset of the first byte that is not part of well-formed UTF-8 (or is a NUL, which XML never
+// holds), or size when the whole buffer is fine.
+size_t firstInvalidUtf8(const unsigned char* bytes, size_t size) {
+  size_t i = 0;
+  while (i < size) {
+    // Eight ASCII bytes at a time: the common case of a document.
+    if (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      const std::uint64_t high = word & 0x8080808080808080ull;
+      const std::uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+      if (high == 0 && zero == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = bytes[i];
+    if (lead == 0) return i;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length;
+    std::uint32_t minimum;
+    std::uint32_t code;
+    if ((lead & 0xe0) == 0xc0) {
+      length = 2;
+      minimum = 0x80;
+      code = lead & 0x1f;
+    } else if ((lead & 0xf0) == 0xe0) {
+      length = 3;
+      minimum = 0x800;
+      code = lead & 0x0f;
+    } else if ((lead & 0xf8) == 0xf0) {
+      length = 4;
+      minimum = 0x10000;
+      code = lead & 0x07;
+    } else {
+      return i;
+    }
+    if (i + length > size) return i;
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char next = bytes[i + k];
+      if ((next & 0xc0) != 0x80) return i;
+      code = (code << 6) | (next & 0x3f);
+    }
+    if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return i;
+    i += length;
+  }
+  return size;
+}
+
+// strcmp for the short element names of a property list, without a library call per node.
+inline bool named(const char* name, const char* expected) {
+  while (*expected != '\0') {
+    if (*name++ != *expected++) return false;
+  }
+  return *name == '\0';
+}
+
+unsigned int countElements(const pugi::xml_node& parent) {
+  unsigned int count = 0;
+  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) ++count;
+  }
+  return count;
+}
+
+// Text of a string-like element. Character data is parsed into the element itself; anything after a
+// CDATA section follows as child nodes.
+void appendText(const pugi::xml_node& element, std::string& text) {
+  text += element.value();
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    const pugi::xml_node_type type = child.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) text += child.value();
+  }
+}
+
+CCString* newTextValue(const pugi::xml_node& element) {
+  if (!element.first_child()) return new CCString(element.value());
+  CCString* value = new CCString();
+  appendText(element, value->m_sString);
+  return value;
+}
+
+std::string keyText(const pugi::xml_node& element) {
+  if (!element.first_child()) return std::string(element.value());
+  std::string text;
+  appendText(element, text);
+  return text;
+}
+
+class Builder {
+ public:
+  explicit Builder(const std::string& name) : m_name(name) {}
+
+  // A new value with one reference, or null for ignored elements and on failure.
+  CCObject* build(const pugi::xml_node& element, int depth) {
+    const char* name = element.name();
+    if (named(name, "string") || named(name, "integer") || named(name, "real")) return newTextValue(element);
+    if (named(name, "dict")) return buildDictionary(element, depth);
+    if (named(name, "array")) return buildArray(element, depth);
+    if (named(name, "true")) return new CCString("1", 1);
+    if (named(name, "false")) return new CCString("0", 1);
+    return nullptr;
+  }
+
+  CCDictionary* buildDictionary(const pugi::xml_node& element, int depth) {
+    if (!enter(depth)) return nullptr;
+    CCDictionary* dictionary = new CCDictionary();
+    dictionary->reserve(countElements(element) / 2);
+    std::string key;
+    bool haveKey = false;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      if (named(child.name(), "key")) {
+        key = keyText(child);
+        haveKey = true;
+        continue;
+      }
+      if (!haveKey) continue;  // a value without a key
+      haveKey = false;
+      CCObject* value = build(child, depth + 1);
+      if (m_failed) {
+        CC_SAFE_RELEASE(value);
+        dictionary->release();
+        return nullptr;
+      }
+      if (value == nullptr) continue;
+      dictionary->setObject(value, std::move(key));
+      value->release();
+    }
+    return dictionary;
+  }
+
+  CCArray* buildArray(const pugi::xml_node& element, int depth) {
+    if (!enter(depth)) return nullptr;
+    CCArray* array = new CCArray();
+    array->initWithCapacity(countElements(element));
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      CCObject* value = build(child, depth + 1);
+      if (m_failed) {
+        CC_SAFE_RELEASE(value);
+        array->release();
+        return nullptr;
+      }
+      if (value == nullptr) continue;
+      array->addObject(value);
+      value->release();
+    }
+    return array;
+  }
+
+ private:
+  bool enter(int depth) {
+    if (depth <= CCPlistReader::kMaxDepth) return true;
+    if (!m_failed) {
+      debugLog("[CCPlistReader] %s: nested deeper than %d levels", m_name.c_str(), CCPlistReader::kMaxDepth);
+    }
+    m_failed = true;
+    return false;
+  }
+
+  const std::string& m_name;
+  bool m_failed = false;
+};
+
+}  // namespace
+
+CCDictionary* CCPlistReader::readDictionary(const std::string& path) {
+  std::string contents;
+  if (!CCFileUtils::sharedFileUtils()->getFileData(path, contents)) return nullptr;
+  return parseDictionary(contents.empty() ? nullptr : &contents[0], contents.size(), path);
+}
+
+CCDictionary* CCPlistReader::parseDictionary(char* data, size_t size, const std::string& name) {
+  if (data == nullptr || size == 0) {
+    debugLog("[CCPlistReader] %s: empty file", name.c_str());
+    return nullptr;
+  }
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+  size_t skip = 0;
+  if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf) skip = 3;
+  const size_t invalid = firstInvalidUtf8(bytes + skip, size - skip);
+  if (invalid != size - skip) {
+    debugLog("[CCPlistReader] %s: not UTF-8 text (bad byte at offset %zu)", name.c_str(), invalid + skip);
+    return nullptr;
+  }
+
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+      data + skip, size - skip, pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
+      pugi::encoding_utf8);
+  if (!parsed) {
+    debugLog("[CCPlistReader] %s: XML error at offset %td: %s", name.c_str(),
+             static_cast<std::ptrdiff_t>(parsed.offset + static_cast<std::ptrdiff_t>(skip)), parsed.description());
+    return nullptr;
+  }
+
+  pugi::xml_node root = document.document_element();
+  if (std::strcmp(root.name(), "plist") == 0) {
+    root = root.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
+  }
+  if (!root || std::strcmp(root.name(), "dict") != 0) {
+    debugLog("[CCPlistReader] %s: not rooted in a dictionary", name.c_str());
+    return nullptr;
+  }
+  Builder builder(name);
+  return builder.buildDictionary(root, 1);
+}
+
+}  // namespace cc

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+// The one log function of the program: printf-style, at most 254 characters of text, written to the
+// debugger output followed by a separate line end. On this platform the debugger output is standard
+// error; tests may redirect it.
+//
+// Never pass outside text as the format: write debugLog("%s", text).
+void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Receives every piece of text written to the debugger output: the formatted line, then "\n".
+using DebugOutputSink = std::function<void(const char* text)>;
+
+// Replaces the debugger output (standard error by default) and answers the previous sink.
+// An empty sink restores standard error.
+DebugOutputSink setDebugOutputSink(DebugOutputSink sink);
+
+// Writes one piece of text to the debugger output, as it is.
+void writeDebugOutput(const char* text);

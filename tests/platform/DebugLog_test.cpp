@@ -1,0 +1,34 @@
+#include "platform/DebugLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/LogCapture.h"
+
+using testing_support::LogCapture;
+
+TEST(DebugLog, WritesTheTextThenASeparateLineEnd) {
+  std::vector<std::string> pieces;
+  DebugOutputSink previous = setDebugOutputSink([&](const char* text) { pieces.emplace_back(text); });
+  debugLog("[KXModelController] load data(%d) for class from file: %s", 0, "data/a.xml");
+  setDebugOutputSink(previous);
+
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], "[KXModelController] load data(0) for class from file: data/a.xml");
+  EXPECT_EQ(pieces[1], "\n");
+}
+
+TEST(DebugLog, CutsLongTextTo254Characters) {
+  LogCapture log;
+  debugLog("%s", std::string(300, 'x').c_str());
+  EXPECT_EQ(log.text(), std::string(254, 'x') + "\n");
+}
+
+TEST(DebugLog, PassesArgumentTextAndUtf8Through) {
+  LogCapture log;
+  debugLog("%s", "100% \xd0\xa1hance");
+  debugLog("%s", "");
+  EXPECT_EQ(log.text(), "100% \xd0\xa1hance\n\n");
+}
