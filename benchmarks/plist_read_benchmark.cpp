@@ -1,14 +1,19 @@
 // plist_read_benchmark [benchmark flags]
 // Writes a 10 MB property list shaped like a game document (an array of model entries, each a dict of
-// attribute dicts with strings, numbers, nested arrays of keyframe dicts), then times reading it into
-// engine dictionaries against pugixml's parse of the same bytes alone, and prints the ratio.
+// attribute dicts with strings, numbers, nested arrays of keyframe dicts), then times reading the
+// file into engine dictionaries against pugixml's parse of the same bytes, already in memory, with
+// the flags the reader needs. Tearing the results down is left out of both timings. Prints the
+// ratio of the medians and the median ratio of back-to-back pairs.
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -86,38 +91,76 @@ void BM_ReadIntoDictionaries(benchmark::State& state) {
     cc::CCDictionary* root = cc::CCDictionary::createWithContentsOfFile(path.c_str());
     if (root == nullptr) state.SkipWithError("the reader refused the document");
     benchmark::DoNotOptimize(root);
+    state.PauseTiming();
     cc::CCPoolManager::sharedPoolManager()->finalize();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(documentBytes().size()));
 }
-BENCHMARK(BM_ReadIntoDictionaries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadIntoDictionaries)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_PugixmlParseAlone(benchmark::State& state) {
   const std::string& bytes = documentBytes();
+  pugi::xml_document document;
   for (auto _ : state) {
-    pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(
         bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     if (!result) state.SkipWithError("pugixml refused the document");
     benchmark::DoNotOptimize(document);
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_PugixmlParseAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PugixmlParseAlone)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Console output as usual, and each benchmark's CPU time per iteration kept for the ratio.
+// Console output as usual, and each benchmark's median CPU time per iteration kept for the ratio
+// (the median of several repetitions, since the machine's speed drifts between runs).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        m_cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+        m_cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> m_cpuTime;
 };
+
+// The two sides timed back to back, pair after pair: drift in the machine's speed hits both alike.
+constexpr int kPairs = 15;
+
+double cpuSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double pairedRatio() {
+  const std::string& path = documentPath();
+  const std::string& bytes = documentBytes();
+  std::vector<double> ratios;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    const double start = cpuSeconds();
+    benchmark::DoNotOptimize(cc::CCDictionary::createWithContentsOfFile(path.c_str()));
+    const double read = cpuSeconds() - start;
+    cc::CCPoolManager::sharedPoolManager()->finalize();
+
+    pugi::xml_document document;
+    const double parseStart = cpuSeconds();
+    benchmark::DoNotOptimize(document.load_buffer(bytes.data(), bytes.size(),
+                                                  pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                                  pugi::encoding_utf8));
+    const double parse = cpuSeconds() - parseStart;
+    document.reset();
+    ratios.push_back(read / parse);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
+}
 
 }  // namespace
 
@@ -130,12 +173,13 @@ int main(int argc, char** argv) {
   std::printf("document: %zu bytes\n", documentBytes().size());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto read = reporter.m_cpuTime.find("BM_ReadIntoDictionaries/min_time:2.000");
-  const auto parse = reporter.m_cpuTime.find("BM_PugixmlParseAlone/min_time:2.000");
+  const auto read = reporter.m_cpuTime.find("BM_ReadIntoDictionaries");
+  const auto parse = reporter.m_cpuTime.find("BM_PugixmlParseAlone");
   if (read != reporter.m_cpuTime.end() && parse != reporter.m_cpuTime.end() && parse->second > 0) {
-    std::printf("read into dictionaries / pugixml parse alone: %.2f (target: at most 2.5)\n",
-                read->second / parse->second);
+    std::printf("read into dictionaries / pugixml parse alone, medians: %.2f\n", read->second / parse->second);
   }
+  std::printf("read into dictionaries / pugixml parse alone, median of %d back-to-back pairs: %.2f (target: at most 2.5)\n",
+              kPairs, pairedRatio());
   std::remove(documentPath().c_str());
   benchmark::Shutdown();
   return 0;

@@ -76,7 +76,7 @@ void CCArray::removeLastObject() {
 }
 
 void CCArray::removeAllObjects() {
-  std::vector<CCObject*> released;
+  std::vector<CCObject*, detail::PooledAllocator<CCObject*>> released;
   released.swap(m_data);
   for (CCObject* object : released) object->release();
 }

@@ -52,7 +52,7 @@ class CCArray : public CCObject {
   CCObject* const* end() const { return m_data.data() + m_data.size(); }
 
  private:
-  std::vector<CCObject*> m_data;
+  std::vector<CCObject*, detail::PooledAllocator<CCObject*>> m_data;
 };
 
 }  // namespace cc

@@ -65,10 +65,10 @@ void CCDictionary::setObject(CCObject* object, std::string key) {
     old->release();
     return;
   }
-  m_entries.push_back(Entry{std::move(key), object});
-  if (!m_slots.empty()) {
-    m_hashes.push_back(hash);
-    if (m_entries.size() * 2 > m_slots.size()) {
+  m_entries.emplace_back(std::move(key), object);
+  if (m_index) {
+    m_index->hashes.push_back(hash);
+    if (m_entries.size() * 2 > m_index->slots.size()) {
       buildIndex();
     } else {
       insertIntoIndex(static_cast<std::uint32_t>(m_entries.size() - 1), hash);
@@ -83,22 +83,20 @@ void CCDictionary::removeObjectForKey(std::string_view key) {
   if (position == kNoEntry) return;
   CCObject* old = m_entries[position].value;
   m_entries.erase(m_entries.begin() + position);
-  m_hashes.clear();
-  m_slots.clear();
+  m_index.reset();
   if (m_entries.size() > kLinearLimit) buildIndex();
   old->release();
 }
 
 void CCDictionary::removeAllObjects() {
-  std::vector<Entry> released;
+  Entries released;
   released.swap(m_entries);
-  m_hashes.clear();
-  m_slots.clear();
+  m_index.reset();
   for (Entry& entry : released) entry.value->release();
 }
 
 std::uint32_t CCDictionary::find(std::string_view key, size_t* hashOut) const {
-  if (m_slots.empty()) {
+  if (!m_index) {
     for (size_t i = 0; i < m_entries.size(); ++i) {
       if (m_entries[i].key == key) return static_cast<std::uint32_t>(i);
     }
@@ -106,30 +104,32 @@ std::uint32_t CCDictionary::find(std::string_view key, size_t* hashOut) const {
   }
   const size_t hash = hashKey(key);
   if (hashOut != nullptr) *hashOut = hash;
-  const size_t mask = m_slots.size() - 1;
+  const size_t mask = m_index->slots.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::uint32_t position = m_slots[slot];
+    const std::uint32_t position = m_index->slots[slot];
     if (position == kNoEntry) return kNoEntry;
-    if (m_hashes[position] == hash && m_entries[position].key == key) return position;
+    if (m_index->hashes[position] == hash && m_entries[position].key == key) return position;
   }
 }
 
 void CCDictionary::buildIndex() {
   size_t slots = 16;
   while (slots < m_entries.size() * 4) slots *= 2;
-  m_slots.assign(slots, kNoEntry);
-  m_hashes.resize(m_entries.size());
+  if (!m_index) m_index = std::make_unique<Index>();
+  m_index->slots.assign(slots, kNoEntry);
+  m_index->hashes.resize(m_entries.size());
   for (size_t i = 0; i < m_entries.size(); ++i) {
-    m_hashes[i] = hashKey(m_entries[i].key);
-    insertIntoIndex(static_cast<std::uint32_t>(i), m_hashes[i]);
+    m_index->hashes[i] = hashKey(m_entries[i].key);
+    insertIntoIndex(static_cast<std::uint32_t>(i), m_index->hashes[i]);
   }
 }
 
 void CCDictionary::insertIntoIndex(std::uint32_t position, size_t hash) {
-  const size_t mask = m_slots.size() - 1;
+  std::vector<std::uint32_t>& slots = m_index->slots;
+  const size_t mask = slots.size() - 1;
   size_t slot = hash & mask;
-  while (m_slots[slot] != kNoEntry) slot = (slot + 1) & mask;
-  m_slots[slot] = position;
+  while (slots[slot] != kNoEntry) slot = (slot + 1) & mask;
+  slots[slot] = position;
 }
 
 }  // namespace cc

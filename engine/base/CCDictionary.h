@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ class CCDictionary : public CCObject {
   CC_POOLED_ALLOCATION(CCDictionary)
 
   struct Entry {
+    Entry(std::string entryKey, CCObject* entryValue) : key(std::move(entryKey)), value(entryValue) {}
     std::string key;
     CCObject* value;  // retained
   };
@@ -50,7 +52,8 @@ class CCDictionary : public CCObject {
   void reserve(unsigned int count) { m_entries.reserve(count); }
 
   // Ordered walk over the entries (engine addition).
-  const std::vector<Entry>& entries() const { return m_entries; }
+  using Entries = std::vector<Entry, detail::PooledAllocator<Entry>>;
+  const Entries& entries() const { return m_entries; }
 
  private:
   static constexpr std::uint32_t kNoEntry = UINT32_MAX;
@@ -62,9 +65,12 @@ class CCDictionary : public CCObject {
   void buildIndex();
   void insertIntoIndex(std::uint32_t position, size_t hash);
 
-  std::vector<Entry> m_entries;
-  std::vector<size_t> m_hashes;       // parallel to m_entries while indexed
-  std::vector<std::uint32_t> m_slots;  // open addressing; empty when not indexed
+  Entries m_entries;
+  struct Index {
+    std::vector<size_t> hashes;        // parallel to m_entries
+    std::vector<std::uint32_t> slots;  // open addressing over entry positions
+  };
+  std::unique_ptr<Index> m_index;  // only for dictionaries past kLinearLimit
 };
 
 }  // namespace cc

@@ -120,7 +120,17 @@ bool CCFileUtils::isFileExist(const std::string& path) const {
 }
 
 bool CCFileUtils::getFileData(const std::string& path, std::string& contents) const {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
   contents.clear();
+  if (!getFileBytes(path, bytes, size)) return false;
+  contents.assign(bytes.get(), size);
+  return true;
+}
+
+bool CCFileUtils::getFileBytes(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size) const {
+  bytes.reset();
+  size = 0;
   const std::string fullPath = fullPathForFilename(path);
   const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -133,23 +143,30 @@ bool CCFileUtils::getFileData(const std::string& path, std::string& contents) co
     ::close(fd);
     return false;
   }
-  contents.resize(static_cast<size_t>(info.st_size));
+  // The size from fstat is a guess: the file may grow or shrink while it is read.
+  size_t capacity = static_cast<size_t>(info.st_size) + 1;
+  std::unique_ptr<char[]> buffer(new char[capacity]);
   size_t filled = 0;
   for (;;) {
-    if (filled == contents.size()) contents.resize(contents.size() + 4096);
-    const ssize_t got = ::read(fd, &contents[filled], contents.size() - filled);
+    if (filled == capacity) {
+      std::unique_ptr<char[]> larger(new char[capacity * 2]);
+      std::memcpy(larger.get(), buffer.get(), filled);
+      buffer = std::move(larger);
+      capacity *= 2;
+    }
+    const ssize_t got = ::read(fd, buffer.get() + filled, capacity - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       debugLog("[CCFileUtils] cannot read %s: %s", fullPath.c_str(), std::strerror(errno));
       ::close(fd);
-      contents.clear();
       return false;
     }
     if (got == 0) break;
     filled += static_cast<size_t>(got);
   }
-  contents.resize(filled);
   ::close(fd);
+  bytes = std::move(buffer);
+  size = filled;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,8 @@ class CCFileUtils {
   // Reads the whole file (path resolved as fullPathForFilename does). False, with one log line naming
   // the file and the reason, when it cannot be read.
   [[nodiscard]] bool getFileData(const std::string& path, std::string& contents) const;
+  // The same into an uninitialised buffer of exactly size bytes (engine addition, for large files).
+  [[nodiscard]] bool getFileBytes(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size) const;
 
  private:
   CCFileUtils();

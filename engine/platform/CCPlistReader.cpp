@@ -4,6 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
@@ -15,21 +20,33 @@ namespace cc {
 
 namespace {
 
+// True when none of the 16 bytes at p is a NUL or has its high bit set: plain ASCII text.
+inline bool plainAscii16(const unsigned char* p) {
+#if defined(__SSE2__)
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const int high = _mm_movemask_epi8(block);
+  const int nul = _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128()));
+  return (high | nul) == 0;
+#else
+  std::uint64_t words[2];
+  std::memcpy(words, p, 16);
+  for (const std::uint64_t word : words) {
+    const std::uint64_t high = word & 0x8080808080808080ull;
+    const std::uint64_t nul = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+    if ((high | nul) != 0) return false;
+  }
+  return true;
+#endif
+}
+
 // Offset of the first byte that is not part of well-formed UTF-8 (or is a NUL, which XML never
 // holds), or size when the whole buffer is fine.
 size_t firstInvalidUtf8(const unsigned char* bytes, size_t size) {
   size_t i = 0;
   while (i < size) {
-    // Eight ASCII bytes at a time: the common case of a document.
-    if (i + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      const std::uint64_t high = word & 0x8080808080808080ull;
-      const std::uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
-      if (high == 0 && zero == 0) {
-        i += 8;
-        continue;
-      }
+    if (i + 16 <= size && plainAscii16(bytes + i)) {
+      i += 16;
+      continue;
     }
     const unsigned char lead = bytes[i];
     if (lead == 0) return i;
@@ -67,20 +84,29 @@ size_t firstInvalidUtf8(const unsigned char* bytes, size_t size) {
   return size;
 }
 
-// strcmp for the short element names of a property list, without a library call per node.
-inline bool named(const char* name, const char* expected) {
-  while (*expected != '\0') {
-    if (*name++ != *expected++) return false;
+enum class Element { Other, Key, Text, True, False, Dictionary, Array };
+
+// name == first + rest, without a library call per node.
+inline bool spells(const char* name, const char* rest) {
+  while (*rest != '\0') {
+    if (*name++ != *rest++) return false;
   }
   return *name == '\0';
 }
 
-unsigned int countElements(const pugi::xml_node& parent) {
-  unsigned int count = 0;
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element) ++count;
+// What a property-list element is, from its name; date, data and anything unknown are Other.
+Element elementKind(const char* name) {
+  switch (name[0]) {
+    case 'k': return spells(name + 1, "ey") ? Element::Key : Element::Other;
+    case 's': return spells(name + 1, "tring") ? Element::Text : Element::Other;
+    case 'i': return spells(name + 1, "nteger") ? Element::Text : Element::Other;
+    case 'r': return spells(name + 1, "eal") ? Element::Text : Element::Other;
+    case 'd': return spells(name + 1, "ict") ? Element::Dictionary : Element::Other;
+    case 'a': return spells(name + 1, "rray") ? Element::Array : Element::Other;
+    case 't': return spells(name + 1, "rue") ? Element::True : Element::Other;
+    case 'f': return spells(name + 1, "alse") ? Element::False : Element::Other;
+    default: return Element::Other;
   }
-  return count;
 }
 
 // Text of a string-like element. Character data is parsed into the element itself; anything after a
@@ -113,39 +139,41 @@ class Builder {
 
   // A new value with one reference, or null for ignored elements and on failure.
   CCObject* build(const pugi::xml_node& element, int depth) {
-    const char* name = element.name();
-    if (named(name, "string") || named(name, "integer") || named(name, "real")) return newTextValue(element);
-    if (named(name, "dict")) return buildDictionary(element, depth);
-    if (named(name, "array")) return buildArray(element, depth);
-    if (named(name, "true")) return new CCString("1", 1);
-    if (named(name, "false")) return new CCString("0", 1);
+    switch (elementKind(element.name())) {
+      case Element::Text: return newTextValue(element);
+      case Element::Dictionary: return buildDictionary(element, depth);
+      case Element::Array: return buildArray(element, depth);
+      case Element::True: return new CCString("1", 1);
+      case Element::False: return new CCString("0", 1);
+      case Element::Key:
+      case Element::Other: break;
+    }
     return nullptr;
   }
 
   CCDictionary* buildDictionary(const pugi::xml_node& element, int depth) {
     if (!enter(depth)) return nullptr;
     CCDictionary* dictionary = new CCDictionary();
-    dictionary->reserve(countElements(element) / 2);
-    std::string key;
-    bool haveKey = false;
+    dictionary->reserve(4);
+    pugi::xml_node key;  // the key waiting for its value
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element) continue;
-      if (named(child.name(), "key")) {
-        key = keyText(child);
-        haveKey = true;
+      if (elementKind(child.name()) == Element::Key) {
+        key = child;
         continue;
       }
-      if (!haveKey) continue;  // a value without a key
-      haveKey = false;
+      if (!key) continue;  // a value without a key
       CCObject* value = build(child, depth + 1);
       if (m_failed) {
         CC_SAFE_RELEASE(value);
         dictionary->release();
         return nullptr;
       }
-      if (value == nullptr) continue;
-      dictionary->setObject(value, std::move(key));
-      value->release();
+      if (value != nullptr) {
+        dictionary->setObject(value, keyText(key));
+        value->release();
+      }
+      key = pugi::xml_node();
     }
     return dictionary;
   }
@@ -153,7 +181,7 @@ class Builder {
   CCArray* buildArray(const pugi::xml_node& element, int depth) {
     if (!enter(depth)) return nullptr;
     CCArray* array = new CCArray();
-    array->initWithCapacity(countElements(element));
+    array->initWithCapacity(4);
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element) continue;
       CCObject* value = build(child, depth + 1);
@@ -186,9 +214,10 @@ class Builder {
 }  // namespace
 
 CCDictionary* CCPlistReader::readDictionary(const std::string& path) {
-  std::string contents;
-  if (!CCFileUtils::sharedFileUtils()->getFileData(path, contents)) return nullptr;
-  return parseDictionary(contents.empty() ? nullptr : &contents[0], contents.size(), path);
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  if (!CCFileUtils::sharedFileUtils()->getFileBytes(path, bytes, size)) return nullptr;
+  return parseDictionary(bytes.get(), size, path);
 }
 
 CCDictionary* CCPlistReader::parseDictionary(char* data, size_t size, const std::string& name) {

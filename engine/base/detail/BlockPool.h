@@ -40,7 +40,8 @@ class BlockPool {
   };
   static constexpr std::size_t kAlignment = alignof(std::max_align_t);
   static constexpr std::size_t kStride = (BlockSize + kAlignment - 1) / kAlignment * kAlignment;
-  static constexpr std::size_t kBlocksPerSlab = 1024;
+  // Slabs of about 64 KB.
+  static constexpr std::size_t kBlocksPerSlab = kStride >= 65536 ? 1 : 65536 / kStride;
 
   static FreeBlock*& freeList() {
     thread_local FreeBlock* head = nullptr;
@@ -74,6 +75,67 @@ inline void pooledDelete(void* pointer, std::size_t size) {
   }
   ::operator delete(pointer);
 }
+
+// Element storage of the containers' std::vectors: requests up to 2 KB come from pools of
+// power-of-two sizes, larger ones from the heap.
+template <typename T>
+struct PooledAllocator {
+  using value_type = T;
+
+  PooledAllocator() = default;
+  template <typename U>
+  PooledAllocator(const PooledAllocator<U>&) {}
+
+  T* allocate(std::size_t count) { return static_cast<T*>(allocateBytes(count * sizeof(T))); }
+  void deallocate(T* pointer, std::size_t count) { deallocateBytes(pointer, count * sizeof(T)); }
+
+  template <typename U>
+  bool operator==(const PooledAllocator<U>&) const {
+    return true;
+  }
+  template <typename U>
+  bool operator!=(const PooledAllocator<U>&) const {
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kLargestPooled = 2048;
+
+  static std::size_t sizeClass(std::size_t bytes) {
+    std::size_t size = 32;
+    while (size < bytes) size *= 2;
+    return size;
+  }
+
+  static void* allocateBytes(std::size_t bytes) {
+    if (!kPoolBlocks || bytes > kLargestPooled) return ::operator new(bytes);
+    switch (sizeClass(bytes)) {
+      case 32: return BlockPool<32>::allocate();
+      case 64: return BlockPool<64>::allocate();
+      case 128: return BlockPool<128>::allocate();
+      case 256: return BlockPool<256>::allocate();
+      case 512: return BlockPool<512>::allocate();
+      case 1024: return BlockPool<1024>::allocate();
+      default: return BlockPool<2048>::allocate();
+    }
+  }
+
+  static void deallocateBytes(void* pointer, std::size_t bytes) {
+    if (!kPoolBlocks || bytes > kLargestPooled) {
+      ::operator delete(pointer);
+      return;
+    }
+    switch (sizeClass(bytes)) {
+      case 32: BlockPool<32>::deallocate(pointer); return;
+      case 64: BlockPool<64>::deallocate(pointer); return;
+      case 128: BlockPool<128>::deallocate(pointer); return;
+      case 256: BlockPool<256>::deallocate(pointer); return;
+      case 512: BlockPool<512>::deallocate(pointer); return;
+      case 1024: BlockPool<1024>::deallocate(pointer); return;
+      default: BlockPool<2048>::deallocate(pointer); return;
+    }
+  }
+};
 
 }  // namespace detail
 }  // namespace cc
