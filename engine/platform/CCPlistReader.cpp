@@ -138,8 +138,8 @@ class Builder {
   explicit Builder(const std::string& name) : m_name(name) {}
 
   // A new value with one reference, or null for ignored elements and on failure.
-  CCObject* build(const pugi::xml_node& element, int depth) {
-    switch (elementKind(element.name())) {
+  CCObject* build(const pugi::xml_node& element, Element kind, int depth) {
+    switch (kind) {
       case Element::Text: return newTextValue(element);
       case Element::Dictionary: return buildDictionary(element, depth);
       case Element::Array: return buildArray(element, depth);
@@ -157,13 +157,15 @@ class Builder {
     dictionary->reserve(4);
     pugi::xml_node key;  // the key waiting for its value
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-      if (child.type() != pugi::node_element) continue;
-      if (elementKind(child.name()) == Element::Key) {
+      const char* name = child.name();
+      if (name[0] == '\0') continue;  // character data between elements
+      const Element kind = elementKind(name);
+      if (kind == Element::Key) {
         key = child;
         continue;
       }
       if (!key) continue;  // a value without a key
-      CCObject* value = build(child, depth + 1);
+      CCObject* value = build(child, kind, depth + 1);
       if (m_failed) {
         CC_SAFE_RELEASE(value);
         dictionary->release();
@@ -183,8 +185,9 @@ class Builder {
     CCArray* array = new CCArray();
     array->initWithCapacity(4);
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-      if (child.type() != pugi::node_element) continue;
-      CCObject* value = build(child, depth + 1);
+      const char* name = child.name();
+      if (name[0] == '\0') continue;  // character data between elements
+      CCObject* value = build(child, elementKind(name), depth + 1);
       if (m_failed) {
         CC_SAFE_RELEASE(value);
         array->release();

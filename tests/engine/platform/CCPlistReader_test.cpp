@@ -109,6 +109,12 @@ TEST_F(PlistReaderTest, ToleratesKeysWithoutValuesAndValuesWithoutKeys) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->count(), 1u);
   EXPECT_EQ(root->valueForKey("real")->m_sString, "1");
+
+  // Stray text between a key and its value does not separate them.
+  root = read(plist("<dict>stray<key>a</key> more text <string>x</string><array>y</array></dict>"));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->count(), 1u);
+  EXPECT_EQ(root->valueForKey("a")->m_sString, "x");
 }
 
 TEST_F(PlistReaderTest, BadFilesGiveNullAndOneLogLine) {
