@@ -11,6 +11,8 @@
 #   frames/<atlas>.tsv (each frame's numbers for its sprite model)    assets.tsv (index of everything)
 # --no-build uses the tools already in DIR. The outputs are the same bytes on every run.
 set -euo pipefail
+# One collation for globs, sort and comm, so the index lists files in the same order everywhere.
+export LC_ALL=C
 top=$(cd "$(dirname "$0")/.." && pwd)
 source_dir="$top/examples/lantern-run/source"
 build="$top/build/tools"
