@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# install-deps.sh: installs the Debian packages the project builds, tests and runs with. Safe to run
+# install-deps.sh: installs the Debian packages the project builds, tests and runs with, and those the
+# asset tools use (libpng, FreeType with the DejaVu fonts, sox with its Ogg Vorbis writer). Safe to run
 # again: it installs only what is missing, and asks for sudo only when it is not run as root.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libglew-dev libgl1-mesa-dri
   libpugixml-dev libbox2d-dev libois-dev
   xvfb xauth
+  libpng-dev libfreetype-dev fonts-dejavu-core sox libsox-fmt-all
 )
 
 missing=()
