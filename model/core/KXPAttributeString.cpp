@@ -1,0 +1,36 @@
+#include "model/core/KXPAttributeString.h"
+
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "model/core/detail/KXDocumentValues.h"
+
+using namespace cc;
+
+namespace {
+
+const char* const kValueKey[] = {"value"};
+
+}  // namespace
+
+void KXPAttributeString::setValue(const std::string& value) {
+  m_value = value;
+  valueChanged();
+}
+
+void KXPAttributeString::loadValue(const CCDictionary* value) {
+  KXPAttribute::loadValue(value);
+  kx_detail::reportMissingKeys(value, kValueKey, 1, "KXPAttributeString", *this, "read as empty text");
+  m_value = value->valueForKey("value")->m_sString;
+}
+
+CCDictionary* KXPAttributeString::saveValue() const {
+  CCDictionary* value = KXPAttribute::saveValue();
+  value->setObject(CCString::create(m_value), "value");
+  return value;
+}
+
+void KXPAttributeString::copyFrom(const KXPAttribute* other) {
+  KXPAttribute::copyFrom(other);
+  const KXPAttributeString* source = dynamic_cast<const KXPAttributeString*>(other);
+  if (source != nullptr && source != this) m_value = source->m_value;
+}
