@@ -9,6 +9,7 @@
 #include "model/core/KXPAttribute.h"
 #include "model/core/KXPAttributeGroup.h"
 #include "model/core/KXPAttributeString.h"
+#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -93,7 +94,7 @@ void KXModel::loadAttributes(const CCDictionary* entry) {
     KXPAttribute* attribute = attributeAt(i);
     CCObject* stored = entry->objectForKey(attribute->name());
     if (stored == nullptr) continue;
-    const CCDictionary* value = dynamic_cast<const CCDictionary*>(stored);
+    const CCDictionary* value = kx_detail::dictionaryOf(stored);
     if (value == nullptr) {
       debugLog("[KXModel] - %s %u: \"%s\" is not a dictionary; kept its value", m_className.c_str(), m_id,
                attribute->name().c_str());
@@ -129,9 +130,18 @@ CCDictionary* KXModel::saveConnections() const {
 
 void KXModel::loadConnections(const CCDictionary* entry) {
   if (entry == nullptr) return;
+  // Most entries hold only plain keys ("id", class keys): then no attribute has links to read.
+  bool anyLinks = false;
+  for (const CCDictionary::Entry& stored : entry->entries()) {
+    if (kx_detail::dictionaryOf(stored.value) != nullptr) {
+      anyLinks = true;
+      break;
+    }
+  }
+  if (!anyLinks) return;
   for (int i = attributeCount() - 1; i >= 0; --i) {
     KXPAttribute* attribute = attributeAt(i);
-    const CCDictionary* links = dynamic_cast<const CCDictionary*>(entry->objectForKey(attribute->name()));
+    const CCDictionary* links = kx_detail::dictionaryOf(entry->objectForKey(attribute->name()));
     if (links != nullptr) attribute->loadConnections(links);
   }
 }

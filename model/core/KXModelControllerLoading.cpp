@@ -10,6 +10,7 @@
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelLoaderState.h"
+#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 // The incremental loader of the model controller: one model file per call, every attributes file
@@ -119,7 +120,7 @@ void KXModelController::parse(const CCDictionary* root, int phase, const std::st
       phase == KXModelLoadPhase::kAttributes && !source.empty() && !m_parsedAttributeFiles.insert(source).second;
   ParseReport report;
   for (CCObject* element : *entries) {
-    const CCDictionary* entry = dynamic_cast<const CCDictionary*>(element);
+    const CCDictionary* entry = kx_detail::dictionaryOf(element);
     if (entry == nullptr) {
       ++report.nonDictionaries;
       continue;

@@ -12,6 +12,7 @@
 #include "model/core/KXPAttributePoint.h"
 #include "model/core/KXPAttributeSprite.h"
 #include "model/core/KXPAttributeString.h"
+#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -80,7 +81,7 @@ KXPAttributePoint* addPoint(KXModel* model, const char* name, float x, float y) 
 void overrideFloat(const CCDictionary* entry, const char* key, KXPAttributeFloat* attribute) {
   const CCString* text = entry->valueForKey(key);
   if (text->length() == 0) return;
-  const float value = text->floatValue();
+  const float value = kx_detail::floatOf(text);
   if (!std::isfinite(value)) {
     debugLog("[KXModelGeneralSettings] - \"%s\" = \"%s\" is not a finite number; kept %f", key, text->getCString(),
              static_cast<double>(attribute->value()));

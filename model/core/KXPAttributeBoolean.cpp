@@ -16,9 +16,17 @@ void KXPAttributeBoolean::setValue(bool value, bool silent) {
 }
 
 void KXPAttributeBoolean::loadValue(const CCDictionary* value) {
-  KXPAttribute::loadValue(value);
-  if (kx_detail::isPresent(value, "value")) m_value = value->valueForKey("value")->boolValue();
-  kx_detail::readKeyframes(value, "animations", m_curves);
+  bool visible = true;
+  for (const CCDictionary::Entry& entry : value->entries()) {
+    if (entry.key == "animations") {
+      kx_detail::readKeyframeEntries(entry.value, m_curves);
+      continue;
+    }
+    const CCString* text = kx_detail::textOf(entry.value);
+    if (kx_detail::readVisible(entry.key, text, visible)) continue;
+    if (entry.key == "value" && text != nullptr && text->length() > 0) m_value = text->boolValue();
+  }
+  setVisible(visible);
 }
 
 CCDictionary* KXPAttributeBoolean::saveValue() const {

@@ -25,9 +25,19 @@ void KXPAttributeEnum::setValue(const std::string& key) {
 }
 
 void KXPAttributeEnum::loadValue(const CCDictionary* value) {
-  KXPAttribute::loadValue(value);
-  kx_detail::reportMissingKeys(value, kSelectedKey, 1, "KXPAttributeEnum", *this, "selected the empty key");
-  m_selected = value->valueForKey("selectedStringValue")->m_sString;
+  bool visible = true;
+  bool hasSelection = false;
+  m_selected.clear();
+  for (const CCDictionary::Entry& entry : value->entries()) {
+    const CCString* text = kx_detail::textOf(entry.value);
+    if (kx_detail::readVisible(entry.key, text, visible) || entry.key != "selectedStringValue") continue;
+    hasSelection = true;
+    if (text != nullptr) m_selected = text->m_sString;
+  }
+  setVisible(visible);
+  if (!hasSelection) {
+    kx_detail::reportMissingKeys(value, kSelectedKey, 1, "KXPAttributeEnum", *this, "selected the empty key");
+  }
   valueChanged();
 }
 

@@ -53,16 +53,33 @@ float KXPAttributeFloat::animatedValue(float time, int state) const {
   return curve != nullptr ? curve->valueAt(time) : 0.0f;
 }
 
+// One walk over the entries rather than a lookup per key: the value dictionaries of a document hold
+// few keys, and a document holds these by the hundred thousand.
 void KXPAttributeFloat::loadValue(const CCDictionary* value) {
-  KXPAttribute::loadValue(value);
-  kx_detail::readFloat(value, "value", m_value, kReader, *this);
-  kx_detail::readFloat(value, "variableValue", m_variableValue, kReader, *this);
-  m_isEmpty = value->valueForKey("isEmpty")->boolValue();
-  if (kx_detail::isPresent(value, "useDefault")) m_useDefault = value->valueForKey("useDefault")->boolValue();
-  if (kx_detail::isPresent(value, "useDefaultVarible")) {
-    m_useDefaultVariable = value->valueForKey("useDefaultVarible")->boolValue();
+  bool visible = true;
+  bool isEmpty = false;
+  for (const CCDictionary::Entry& entry : value->entries()) {
+    const std::string& key = entry.key;
+    if (key == "animations") {
+      kx_detail::readKeyframeEntries(entry.value, m_curves);
+      continue;
+    }
+    const CCString* text = kx_detail::textOf(entry.value);
+    if (kx_detail::readVisible(key, text, visible) || text == nullptr || text->length() == 0) continue;
+    if (key == "value") {
+      kx_detail::readFloatText(text, "value", m_value, kReader, *this);
+    } else if (key == "variableValue") {
+      kx_detail::readFloatText(text, "variableValue", m_variableValue, kReader, *this);
+    } else if (key == "isEmpty") {
+      isEmpty = text->boolValue();
+    } else if (key == "useDefault") {
+      m_useDefault = text->boolValue();
+    } else if (key == "useDefaultVarible") {
+      m_useDefaultVariable = text->boolValue();
+    }
   }
-  kx_detail::readKeyframes(value, "animations", m_curves);
+  setVisible(visible);
+  m_isEmpty = isEmpty;
 }
 
 CCDictionary* KXPAttributeFloat::saveValue() const {

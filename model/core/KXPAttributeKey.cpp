@@ -24,9 +24,17 @@ void KXPAttributeKey::setDefaultValue(int code) {
 }
 
 void KXPAttributeKey::loadValue(const CCDictionary* value) {
-  KXPAttribute::loadValue(value);
-  kx_detail::reportMissingKeys(value, kValueKey, 1, "KXPAttributeKey", *this, "read as key code 0");
-  m_value = value->valueForKey("value")->intValue();
+  bool visible = true;
+  bool hasValue = false;
+  m_value = 0;
+  for (const CCDictionary::Entry& entry : value->entries()) {
+    const CCString* text = kx_detail::textOf(entry.value);
+    if (kx_detail::readVisible(entry.key, text, visible) || entry.key != "value") continue;
+    hasValue = true;
+    if (text != nullptr) m_value = text->intValue();
+  }
+  setVisible(visible);
+  if (!hasValue) kx_detail::reportMissingKeys(value, kValueKey, 1, "KXPAttributeKey", *this, "read as key code 0");
 }
 
 CCDictionary* KXPAttributeKey::saveValue() const {

@@ -51,15 +51,38 @@ CCPoint KXPAttributePoint::animatedValue(float time, int state) const {
   return CCPoint(x != nullptr ? x->valueAt(time) : 0.0f, y != nullptr ? y->valueAt(time) : 0.0f);
 }
 
+// One walk over the entries rather than a lookup per key (see KXPAttributeFloat::loadValue).
 void KXPAttributePoint::loadValue(const CCDictionary* value) {
-  KXPAttribute::loadValue(value);
-  kx_detail::readPoint(value, "value", m_value, kReader, *this);
-  kx_detail::readPoint(value, "variableValue", m_variableValue, kReader, *this);
-  m_isXEmpty = value->valueForKey("isXEmpty")->boolValue();
-  m_isYEmpty = value->valueForKey("isYEmpty")->boolValue();
-  if (kx_detail::isPresent(value, "useDefault")) m_useDefault = value->valueForKey("useDefault")->boolValue();
-  kx_detail::readKeyframes(value, "animationsX", m_curvesX);
-  kx_detail::readKeyframes(value, "animationsY", m_curvesY);
+  bool visible = true;
+  bool isXEmpty = false;
+  bool isYEmpty = false;
+  for (const CCDictionary::Entry& entry : value->entries()) {
+    const std::string& key = entry.key;
+    if (key == "animationsX") {
+      kx_detail::readKeyframeEntries(entry.value, m_curvesX);
+      continue;
+    }
+    if (key == "animationsY") {
+      kx_detail::readKeyframeEntries(entry.value, m_curvesY);
+      continue;
+    }
+    const CCString* text = kx_detail::textOf(entry.value);
+    if (kx_detail::readVisible(key, text, visible) || text == nullptr || text->length() == 0) continue;
+    if (key == "value") {
+      kx_detail::readPointText(text, "value", m_value, kReader, *this);
+    } else if (key == "variableValue") {
+      kx_detail::readPointText(text, "variableValue", m_variableValue, kReader, *this);
+    } else if (key == "isXEmpty") {
+      isXEmpty = text->boolValue();
+    } else if (key == "isYEmpty") {
+      isYEmpty = text->boolValue();
+    } else if (key == "useDefault") {
+      m_useDefault = text->boolValue();
+    }
+  }
+  setVisible(visible);
+  m_isXEmpty = isXEmpty;
+  m_isYEmpty = isYEmpty;
 }
 
 CCDictionary* KXPAttributePoint::saveValue() const {

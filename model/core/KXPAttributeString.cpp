@@ -18,9 +18,17 @@ void KXPAttributeString::setValue(const std::string& value) {
 }
 
 void KXPAttributeString::loadValue(const CCDictionary* value) {
-  KXPAttribute::loadValue(value);
-  kx_detail::reportMissingKeys(value, kValueKey, 1, "KXPAttributeString", *this, "read as empty text");
-  m_value = value->valueForKey("value")->m_sString;
+  bool visible = true;
+  bool hasValue = false;
+  m_value.clear();
+  for (const CCDictionary::Entry& entry : value->entries()) {
+    const CCString* text = kx_detail::textOf(entry.value);
+    if (kx_detail::readVisible(entry.key, text, visible) || entry.key != "value") continue;
+    hasValue = true;
+    if (text != nullptr) m_value = text->m_sString;
+  }
+  setVisible(visible);
+  if (!hasValue) kx_detail::reportMissingKeys(value, kValueKey, 1, "KXPAttributeString", *this, "read as empty text");
 }
 
 CCDictionary* KXPAttributeString::saveValue() const {

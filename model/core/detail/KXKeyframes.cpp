@@ -4,20 +4,25 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXAnimationCurve.h"
+#include "model/core/detail/KXDocumentValues.h"
 
 using namespace cc;
 
 namespace kx_detail {
 
 void readKeyframes(const CCDictionary* value, const char* key, CurveMap& curves) {
-  const CCArray* entries = dynamic_cast<const CCArray*>(value->objectForKey(key));
+  readKeyframeEntries(value->objectForKey(key), curves);
+}
+
+void readKeyframeEntries(const CCObject* stored, CurveMap& curves) {
+  const CCArray* entries = arrayOf(stored);
   if (entries == nullptr) return;
   CurveMap read;
   CCObject* element = nullptr;
   CCARRAY_FOREACH(entries, element) {
-    const CCDictionary* entry = dynamic_cast<const CCDictionary*>(element);
+    const CCDictionary* entry = dictionaryOf(element);
     if (entry == nullptr) continue;
-    const CCDictionary* animation = dynamic_cast<const CCDictionary*>(entry->objectForKey("animation"));
+    const CCDictionary* animation = dictionaryOf(entry->objectForKey("animation"));
     if (animation == nullptr) continue;
     const int state = entry->valueForKey("state")->intValue();
     if (state == -1) continue;

@@ -6,7 +6,8 @@
 
 namespace cc {
 class CCDictionary;
-}
+class CCObject;
+}  // namespace cc
 
 namespace kx_detail {
 
@@ -15,6 +16,8 @@ using CurveMap = KXAnimationCurveMap;
 // Replaces the map with the one stored under key; an absent key (or one that is not an array) keeps
 // it, an empty array empties it.
 void readKeyframes(const cc::CCDictionary* value, const char* key, CurveMap& curves);
+// The same for the value found under the key.
+void readKeyframeEntries(const cc::CCObject* stored, CurveMap& curves);
 // Adds key to value when the map has curves.
 void writeKeyframes(cc::CCDictionary* value, const char* key, const CurveMap& curves);
 // A copy of every curve of source replaces target's map, unless source is empty.

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
@@ -156,4 +162,47 @@ TEST_F(FloatAttributeTest, KeyframesAndCopies) {
   testing_support::LogCapture log;
   m_float->debugPrint();
   EXPECT_EQ(log.count("name: Speed - 4.000000"), 1u);
+}
+
+TEST_F(FloatAttributeTest, DocumentNumbersReadExactlyAsTheEngineReadsThem) {
+  // Forms the library reads, and decimals whose rounding is easy to get wrong: exact half-way points
+  // (ties go to even), digits just past them, and more digits than a shortcut can carry.
+  std::vector<std::string> texts = {"0",    "-0", "+5", ".5",  "5.",    "12abc",  " 5",  "1e3",       "0x10",    "inf",
+                                    "-nan", "-",  ".",  "1,5", "1.2.3", "1.5e-3", "0.1", "3.4028235", "0.000000"};
+  for (const char* hard : {"16777217", "16777219", "16777217.0", "16777217.5", "33554435", "16777217.000000001",
+                           "0.30000001192092896", "123456789012345678901", "99999999999999999999"}) {
+    texts.emplace_back(hard);
+  }
+  // Floats printed the way documents are written, and a sweep of half-way points above 2^24.
+  kxSrand(77);
+  for (int i = 0; i < 4000; ++i) {
+    const float value = static_cast<float>(kxRand() - 16384) * static_cast<float>(kxRand()) / 97.0f;
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    texts.emplace_back(text);
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    texts.emplace_back(text);
+  }
+  for (std::uint32_t bits = 0x4B800000u; bits < 0x4B800000u + 300u; ++bits) {  // 2^24 upwards
+    float below = 0.0f;
+    std::memcpy(&below, &bits, sizeof below);
+    const double halfway = (static_cast<double>(below) + static_cast<double>(std::nextafter(below, 1e30f))) / 2;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", halfway);
+    texts.emplace_back(text);
+  }
+  testing_support::LogCapture quiet;
+  for (const std::string& text : texts) {
+    CCDictionary* value = CCDictionary::create();
+    value->setObject(CCString::create(text), "value");
+    m_float->setValue(-123.0f, true);
+    m_float->loadValue(value);
+    const float expected = CCString(text).floatValue();
+    const float read = m_float->value();
+    if (!std::isfinite(expected)) {
+      EXPECT_EQ(read, -123.0f) << text;
+      continue;
+    }
+    ASSERT_EQ(std::memcmp(&expected, &read, sizeof expected), 0) << text << ": " << read << " instead of " << expected;
+  }
 }

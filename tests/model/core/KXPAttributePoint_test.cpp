@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXModel.h"
@@ -86,4 +88,19 @@ TEST_F(PointAttributeTest, CopiesValuesAndCurvesButNotTheDefault) {
   EXPECT_EQ(m_point->defaultValue().x, 1.0f);
   EXPECT_EQ(m_point->animatedValue(0.0f, 0).y, 2.0f);
   EXPECT_EQ(m_point->animatedValue(0.0f, 5).x, 0.0f);
+}
+
+TEST_F(PointAttributeTest, DocumentPointsReadExactlyAsTheEngineReadsThem) {
+  const char* const texts[] = {"{1.500,-2.000}", "{1, 2}",    " {1,2}",   "{1,2} ",        "{1,2",
+                               "{16777217,3}",   "{0.1,0.2}", "{1e3,5}",  "{-0,+4.}",      "{,}",
+                               "{1;2}",          "{0x10,1}",  "{.5,.25}", "{3.000,4.000}x"};
+  for (const char* text : texts) {
+    CCDictionary* value = CCDictionary::create();
+    value->setObject(CCString::create(text), "value");
+    m_point->setValue(CCPoint(-9.0f, -9.0f), true);
+    m_point->loadValue(value);
+    const CCPoint expected = CCString(text).pointValue();
+    EXPECT_EQ(std::memcmp(&expected.x, &m_point->value().x, sizeof(float)), 0) << text;
+    EXPECT_EQ(std::memcmp(&expected.y, &m_point->value().y, sizeof(float)), 0) << text;
+  }
 }
