@@ -1,3 +1,6 @@
+// The incremental loader of the model controller: one model file per call, every attributes file
+// before any connections file.
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -12,9 +15,6 @@
 #include "model/core/KXModelLoaderState.h"
 #include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
-
-// The incremental loader of the model controller: one model file per call, every attributes file
-// before any connections file.
 
 using namespace cc;
 

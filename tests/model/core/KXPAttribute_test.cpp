@@ -198,6 +198,7 @@ TEST_F(AttributeTest, APresentDictionaryWithoutTheKeysAWriterAlwaysStoresReadsTh
   KXPAttributeEnum* choice = add<KXPAttributeEnum>("Choice");
   choice->addItem("First", "kFirst");
   KXPAttributeKey* key = add<KXPAttributeKey>("Key");
+  EXPECT_EQ(key->value(), -1);  // no key
   KXPAttributeColor* color = add<KXPAttributeColor>("Color");
   color->setDefaultValue(0.5f, 0.5f, 0.5f, 0.5f);
   KXPAttributeFloat* number = add<KXPAttributeFloat>("Number");
