@@ -268,7 +268,13 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
   // One log line per file read is not what is measured.
   setDebugOutputSink([](const char*) {});
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the three benchmarks take turns, so that a change in the machine's load over the
+  // run weighs on all of them alike; flags given on the command line come after and win.
+  std::vector<char*> arguments(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleave);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   const Document& written = document();
   std::printf("document: %u models of %u classes, %zu files, %zu bytes\n", kModelCount,
               KXModelController::sharedInstance()->factoryCount(), written.files.size(), written.bytes);

@@ -57,17 +57,26 @@ bool parsePlainDecimal(const char*& cursor, float& result) {
 
 bool isPresent(const CCDictionary* value, const char* key) { return value->valueForKey(key)->length() > 0; }
 
-const CCString* textOf(const CCObject* value) {
-  return value != nullptr && typeid(*value) == typeid(CCString) ? static_cast<const CCString*>(value) : nullptr;
+namespace {
+
+// One of the engine's value classes: decided from the type's identity for the three classes a
+// property list is made of (a string is never a dictionary), else by a dynamic_cast.
+template <class Value>
+const Value* valueOf(const CCObject* value) {
+  if (value == nullptr) return nullptr;
+  const std::type_info& type = typeid(*value);
+  if (&type == &typeid(Value)) return static_cast<const Value*>(value);
+  if (&type == &typeid(CCString) || &type == &typeid(CCDictionary) || &type == &typeid(CCArray)) return nullptr;
+  return dynamic_cast<const Value*>(value);
 }
 
-const CCDictionary* dictionaryOf(const CCObject* value) {
-  return value != nullptr && typeid(*value) == typeid(CCDictionary) ? static_cast<const CCDictionary*>(value) : nullptr;
-}
+}  // namespace
 
-const CCArray* arrayOf(const CCObject* value) {
-  return value != nullptr && typeid(*value) == typeid(CCArray) ? static_cast<const CCArray*>(value) : nullptr;
-}
+const CCString* textOf(const CCObject* value) { return valueOf<CCString>(value); }
+
+const CCDictionary* dictionaryOf(const CCObject* value) { return valueOf<CCDictionary>(value); }
+
+const CCArray* arrayOf(const CCObject* value) { return valueOf<CCArray>(value); }
 
 bool readVisible(const std::string& key, const CCString* text, bool& visible) {
   if (key != "visible") return false;

@@ -21,8 +21,7 @@ namespace kx_detail {
 bool isPresent(const cc::CCDictionary* value, const char* key);
 
 // The text of a dictionary value, or null when the value is not a string; the same for a dictionary
-// and an array. The engine's value classes have no subclasses, so an exact type test answers what a
-// dynamic_cast would, for less.
+// and an array. What a dynamic_cast answers, for less.
 const cc::CCString* textOf(const cc::CCObject* value);
 const cc::CCDictionary* dictionaryOf(const cc::CCObject* value);
 const cc::CCArray* arrayOf(const cc::CCObject* value);

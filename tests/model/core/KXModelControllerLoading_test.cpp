@@ -212,6 +212,7 @@ TEST_F(LoaderTest, ConnectionsToMissingOrWrongModelsStayUnlinkedWithALine) {
   ASSERT_NE(linker(2), nullptr);
   EXPECT_EQ(linker(2)->objectA(), nullptr);
   EXPECT_EQ(linker(2)->objectB(), settings);
+  ASSERT_NE(linker(3), nullptr);
   EXPECT_EQ(linker(3)->objectA(), linker(2));
   EXPECT_EQ(linker(3)->objectB(), nullptr);
   EXPECT_EQ(log.count("[KXModelLinker]"), 2u);
