@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kNoiseSize = 256;   // B of the reference noise
+constexpr int kNoiseSize = 256;          // B of the reference noise
 constexpr double kNoiseOffset = 4096.0;  // N of the reference noise
 
 bool g_noiseNeedsSetup = true;

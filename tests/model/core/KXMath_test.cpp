@@ -55,13 +55,12 @@ TEST(ProjectPointOntoLine, FootOfThePerpendicular) {
     float x1, y1, x2, y2, px, py;
     float fx, fy;
   } rows[] = {
-      {0, 0, 10, 0, 0, 5, 0, 0},
-      {2, 0, 2, 10, 0, 5, 2, 5},   // vertical
-      {0, 0, 1, 1, 0, 2, 1, 1},    // y = x
-      {0, 0, 4, 2, 2, 1, 2, 1},    // a point on the line is its own foot
-      {500, 0, 500, 10, 0, 3, 500, 3},  // vertical far from the origin
-      {0, 0, 1e8f, 0, 50, 50, 50, 0},   // the game field's direction line at 0 degrees
-      {0, 0, 0, 1e8f, 50, 70, 0, 70},   // ... at 90 degrees
+      {0, 0, 10, 0, 0, 5, 0, 0},       {2, 0, 2, 10, 0, 5, 2, 5},  // vertical
+      {0, 0, 1, 1, 0, 2, 1, 1},                                    // y = x
+      {0, 0, 4, 2, 2, 1, 2, 1},                                    // a point on the line is its own foot
+      {500, 0, 500, 10, 0, 3, 500, 3},                             // vertical far from the origin
+      {0, 0, 1e8f, 0, 50, 50, 50, 0},                              // the game field's direction line at 0 degrees
+      {0, 0, 0, 1e8f, 50, 70, 0, 70},                              // ... at 90 degrees
   };
   for (const auto& row : rows) {
     const cc::CCPoint foot = projectPointOntoLine(row.x1, row.y1, row.x2, row.y2, row.px, row.py);

@@ -1,0 +1,13 @@
+#include "model/core/KXModelComponent.h"
+
+#include "model/core/KXModelCompound.h"
+
+// The parent is stored before the lists are told, so the calls they make back find everything in
+// step already and end at once.
+void KXModelComponent::setParent(KXModelCompound* parent) {
+  if (parent == m_parent) return;
+  KXModelCompound* previous = m_parent;
+  m_parent = parent;
+  if (previous != nullptr) previous->removeComponent(this);
+  if (parent != nullptr) parent->addComponent(this);
+}
