@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/director/CCApplication.h"
+#include "engine/director/CCDirector.h"
+#include "engine/scene/CCScene.h"
 #include "tests/engine/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -183,4 +186,23 @@ TEST_F(CCEGLViewTest, AHeadlessViewKeepsItsWindowModeStateAndTitle) {
   EXPECT_EQ(view()->getViewName(), "Lantern Run");
   expectRect(view()->getDisplayBounds(), CCRect(0, 0, 1920, 1080));
   view()->swapBuffers();
+}
+
+TEST(CCEGLViewWithoutDisplay, TheSharedViewFallsBackToHeadlessWithALogLineAndFramesStillRun) {
+  // SDL's dummy video driver has no OpenGL, like a machine without a usable display.
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  CCEGLView::purgeSharedOpenGLView();
+  testing_support::LogCapture capture;
+  CCEGLView* shared = CCEGLView::sharedOpenGLView();
+  ::unsetenv("SDL_VIDEODRIVER");
+  EXPECT_TRUE(shared->isHeadless());
+  EXPECT_FALSE(shared->isOpenGLReady());
+  EXPECT_GE(capture.count("[CCEGLView]"), 1u);
+  EXPECT_TRUE(shared->getFrameSize().equals(CCSize(1136.0f, 640.0f)));
+  CCDirector* director = CCDirector::sharedDirector();
+  director->setOpenGLView(shared);
+  director->runWithScene(CCScene::create());
+  EXPECT_TRUE(director->stepFrame(0.0f));
+  director->reset();
+  CCEGLView::purgeSharedOpenGLView();
 }
