@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/gl/CCGL.h"
 #include "engine/gl/CCGLProgram.h"
 #include "engine/gl/CCShaderCache.h"
 #include "engine/gl/ccGLStateCache.h"
@@ -36,7 +37,7 @@ void drawRect(CCPoint origin, CCPoint destination, ccColor4F color, bool solid) 
 
 }  // namespace
 
-void ccDrawColor4F(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { s_outlineColor = ccColor4F{r, g, b, a}; }
+void ccDrawColor4F(float r, float g, float b, float a) { s_outlineColor = ccColor4F{r, g, b, a}; }
 
 void ccDrawRect(CCPoint origin, CCPoint destination) { drawRect(origin, destination, s_outlineColor, false); }
 

@@ -4,7 +4,6 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/ccTypes.h"
-#include "engine/gl/CCGL.h"
 #include "engine/gl/kmGL.h"
 
 namespace cc {
@@ -12,7 +11,7 @@ namespace cc {
 // Rectangles drawn under the current model-view with the "ShaderPosition_uColor" program.
 
 // Colour of the outlines that follow.
-void ccDrawColor4F(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
+void ccDrawColor4F(float r, float g, float b, float a);
 // Outline of the rectangle with opposite corners origin and destination.
 void ccDrawRect(CCPoint origin, CCPoint destination);
 // Filled rectangle in color; the outline colour is unchanged.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/gl/CCGL.h"
 #include "engine/gl/CCGLProgram.h"
 #include "engine/gl/ccGLStateCache.h"
 #include "engine/gl/detail/GLState.h"

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/base/ccTypes.h"
-#include "engine/gl/CCGL.h"
 
 namespace cc {
 
@@ -13,7 +12,7 @@ class CCGLProgram;
 // One vertex of a textured, coloured quad: position, colour bytes, texture coordinates.
 struct QuadVertex {
   float x, y;
-  GLubyte r, g, b, a;
+  unsigned char r, g, b, a;
   float u, v;
 };
 
@@ -25,7 +24,7 @@ struct Quad {
 // What a run of quads must share to be drawn in one call.
 struct QuadBatchState {
   const void* texture;  // identity of the texture object: names are 0 without GL
-  GLuint textureName;
+  unsigned int textureName;  // GL name
   CCGLProgram* program;
   ccBlendFunc blend;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/gl/CCGL.h"
 #include "engine/gl/CCShaderCache.h"
 #include "engine/gl/ccGLStateCache.h"
 #include "engine/gl/kmGL.h"
@@ -111,6 +112,7 @@ bool CCSprite::initWithSpriteFrame(CCSpriteFrame* frame) {
 
 void CCSprite::setTexture(CCTexture2D* texture) {
   if (texture == m_pTexture) return;
+  CC_SAFE_RELEASE_NULL(m_pDisplayedFrame);
   CC_SAFE_RETAIN(texture);
   CC_SAFE_RELEASE(m_pTexture);
   m_pTexture = texture;
@@ -125,6 +127,7 @@ void CCSprite::setTexture(CCTexture2D* texture) {
 void CCSprite::setTextureRect(const CCRect& rect) { setTextureRect(rect, false, rect.size); }
 
 void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& untrimmedSize) {
+  CC_SAFE_RELEASE_NULL(m_pDisplayedFrame);
   m_bRectRotated = rotated;
   m_obRect = rect;
   setContentSize(untrimmedSize);
@@ -138,11 +141,12 @@ void CCSprite::setDisplayFrame(CCSpriteFrame* frame) {
     return;
   }
   frame->retain();
-  CC_SAFE_RELEASE(m_pDisplayedFrame);
-  m_pDisplayedFrame = frame;
   m_obUnflippedOffsetPositionFromCenter = frame->getOffset();
   setTexture(frame->getTexture());
   setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+  // After the two setters, which forget the frame shown before.
+  CC_SAFE_RELEASE(m_pDisplayedFrame);
+  m_pDisplayedFrame = frame;
 }
 
 CCSpriteFrame* CCSprite::displayFrame() {

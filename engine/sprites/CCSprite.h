@@ -53,7 +53,8 @@ class CCSprite : public CCNodeRGBA {
 
   // Texture, rect, rotation, offset and untrimmed size from the frame; colour and opacity are kept.
   virtual void setDisplayFrame(CCSpriteFrame* frame);
-  // The frame last set, or one made from the current texture and rect (autoreleased).
+  // The frame last set (until the texture or rect is set otherwise), or one made from the current
+  // texture and rect (autoreleased).
   virtual CCSpriteFrame* displayFrame();
   bool isFrameDisplayed(CCSpriteFrame* frame) const;
 

@@ -1,5 +1,6 @@
 #include "engine/textures/CCRenderTexture.h"
 
+#include "engine/gl/CCGL.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/ccGLStateCache.h"
 #include "engine/gl/kmGL.h"

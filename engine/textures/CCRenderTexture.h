@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/gl/CCGL.h"
 #include "engine/scene/CCNode.h"
 #include "engine/textures/CCTexture2D.h"
 
@@ -45,10 +44,10 @@ class CCRenderTexture : public CCNode {
 
   CCTexture2D* m_pTexture = nullptr;  // retained
   CCSprite* m_pSprite = nullptr;      // retained
-  GLuint m_uFBO = 0;
+  unsigned int m_uFBO = 0;  // GL framebuffer name
   unsigned int m_uContextGeneration = 0;  // the context the framebuffer lives in
-  GLint m_nOldFBO = 0;
-  GLint m_aOldViewport[4] = {0, 0, 0, 0};
+  int m_nOldFBO = 0;
+  int m_aOldViewport[4] = {0, 0, 0, 0};
   bool m_bCapturing = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/gl/CCGL.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/ccGLStateCache.h"
 #include "engine/textures/CCImage.h"
@@ -66,7 +67,7 @@ bool CCTexture2D::initWithImage(CCImage* image) {
                       CCSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
 }
 
-GLuint CCTexture2D::getName() {
+unsigned int CCTexture2D::getName() {
   if (!ccGLContextAvailable()) return 0;
   if (m_bUploadPending) upload();
   return m_uContextGeneration == ccGLContextGeneration() ? m_uName : 0;

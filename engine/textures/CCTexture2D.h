@@ -4,7 +4,6 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
-#include "engine/gl/CCGL.h"
 
 namespace cc {
 
@@ -34,7 +33,7 @@ class CCTexture2D : public CCObject {
   [[nodiscard]] bool initWithImage(CCImage* image);
 
   // The GL name; 0 without a context.
-  GLuint getName();
+  unsigned int getName();
   const CCSize& getContentSize() const { return m_tContentSize; }
   unsigned int getPixelsWide() const { return m_uPixelsWide; }
   unsigned int getPixelsHigh() const { return m_uPixelsHigh; }
@@ -48,7 +47,7 @@ class CCTexture2D : public CCObject {
   void upload();
   void releaseName();
 
-  GLuint m_uName = 0;
+  unsigned int m_uName = 0;  // GL name
   unsigned int m_uContextGeneration = 0;  // the context the name belongs to
   unsigned int m_uPixelsWide = 0;
   unsigned int m_uPixelsHigh = 0;

@@ -85,10 +85,16 @@ TEST_F(CCSpriteTest, ColourAndOpacityArePremultipliedIntoTheVerticesAndSurviveAF
   EXPECT_EQ(vertex.g, 50);
   EXPECT_EQ(vertex.b, 25);
   EXPECT_EQ(vertex.a, 128);
-  sprite->setDisplayFrame(CCSpriteFrame::createWithTexture(makeTexture(16, 16), CCRect(0, 0, 16, 16)));
+  CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(makeTexture(16, 16), CCRect(0, 0, 16, 16));
+  sprite->setDisplayFrame(frame);
   EXPECT_EQ(sprite->getQuad().br.r, 100);
   EXPECT_EQ(sprite->getOpacity(), 128);
   EXPECT_TRUE(sprite->getContentSize().equals(CCSize(16, 16)));
+  EXPECT_EQ(sprite->displayFrame(), frame);
+  // Another rect is no longer that frame.
+  sprite->setTextureRect(CCRect(0, 0, 4, 4));
+  EXPECT_NE(sprite->displayFrame(), frame);
+  EXPECT_TRUE(sprite->displayFrame()->getRect().equals(CCRect(0, 0, 4, 4)));
 }
 
 TEST_F(CCSpriteTest, TheSpriteRetainsItsTextureAndLetsGoWhenItDies) {
