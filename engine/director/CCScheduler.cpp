@@ -76,10 +76,11 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool p
     m_pendingUpdates.push_back(std::move(entry));
     return;
   }
-  const auto position = std::upper_bound(
-      m_updates.begin(), m_updates.end(), entry, [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-        return comesBefore(a->priority, a->order, b->priority, b->order);
-      });
+  const auto position =
+      std::upper_bound(m_updates.begin(), m_updates.end(), entry,
+                       [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+                         return comesBefore(a->priority, a->order, b->priority, b->order);
+                       });
   m_updates.insert(position, std::move(entry));
 }
 
@@ -279,10 +280,11 @@ void CCScheduler::compact() {
                   m_updates.end());
   for (std::unique_ptr<UpdateEntry>& entry : m_pendingUpdates) {
     if (entry->removed) continue;
-    const auto position = std::upper_bound(m_updates.begin(), m_updates.end(), entry,
-                                           [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-                                             return comesBefore(a->priority, a->order, b->priority, b->order);
-                                           });
+    const auto position =
+        std::upper_bound(m_updates.begin(), m_updates.end(), entry,
+                         [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+                           return comesBefore(a->priority, a->order, b->priority, b->order);
+                         });
     m_updates.insert(position, std::move(entry));
   }
   m_pendingUpdates.clear();
@@ -290,9 +292,9 @@ void CCScheduler::compact() {
                                       [](const std::unique_ptr<TimerTarget>& entry) { return entry->removed; }),
                        m_timerTargets.end());
   for (std::unique_ptr<TimerTarget>& entry : m_timerTargets) {
-    entry->timers.erase(std::remove_if(entry->timers.begin(), entry->timers.end(),
-                                       [](const Timer& timer) { return timer.removed; }),
-                        entry->timers.end());
+    entry->timers.erase(
+        std::remove_if(entry->timers.begin(), entry->timers.end(), [](const Timer& timer) { return timer.removed; }),
+        entry->timers.end());
   }
 }
 

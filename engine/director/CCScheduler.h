@@ -79,9 +79,9 @@ class CCScheduler : public CCObject {
 
   std::unordered_map<const CCObject*, UpdateEntry*> m_updateIndex;  // live entries
   std::unordered_map<const CCObject*, TimerTarget*> m_timerIndex;   // live entries
-  std::vector<std::unique_ptr<UpdateEntry>> m_updates;         // sorted by (priority, insertion)
-  std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;  // added during a tick
-  std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;    // first-scheduled order
+  std::vector<std::unique_ptr<UpdateEntry>> m_updates;              // sorted by (priority, insertion)
+  std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;       // added during a tick
+  std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;         // first-scheduled order
   unsigned long long m_uInsertionCounter = 0;
   unsigned long long m_uTickSerial = 0;
   bool m_bTicking = false;

@@ -27,8 +27,7 @@ void drawRect(CCPoint origin, CCPoint destination, ccColor4F color, bool solid) 
                                destination.x, destination.y, origin.x,      destination.y};
   program->use();
   program->setUniformsForBuiltins();
-  program->setUniformLocationWith4f(program->getUniformLocationForName("u_color"), color.r, color.g, color.b,
-                                    color.a);
+  program->setUniformLocationWith4f(program->getUniformLocationForName("u_color"), color.r, color.g, color.b, color.a);
   ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
   glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
   glDrawArrays(solid ? GL_TRIANGLE_FAN : GL_LINE_LOOP, 0, 4);

@@ -23,7 +23,7 @@ struct Quad {
 
 // What a run of quads must share to be drawn in one call.
 struct QuadBatchState {
-  const void* texture;  // identity of the texture object: names are 0 without GL
+  const void* texture;       // identity of the texture object: names are 0 without GL
   unsigned int textureName;  // GL name
   CCGLProgram* program;
   ccBlendFunc blend;

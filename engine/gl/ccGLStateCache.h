@@ -15,7 +15,8 @@ enum {
   kCCVertexAttribFlag_Position = 1 << 0,
   kCCVertexAttribFlag_Color = 1 << 1,
   kCCVertexAttribFlag_TexCoords = 1 << 2,
-  kCCVertexAttribFlag_PosColorTex = kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color | kCCVertexAttribFlag_TexCoords,
+  kCCVertexAttribFlag_PosColorTex =
+      kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color | kCCVertexAttribFlag_TexCoords,
 };
 
 // Textures are premultiplied: this is the blend pair in force whenever the layer is not drawing.

@@ -222,15 +222,13 @@ void CCNode::setScaleY(float scaleY) {
 
 void CCNode::setAnchorPoint(const CCPoint& anchorPoint) {
   m_obAnchorPoint = anchorPoint;
-  m_obAnchorPointInPoints =
-      CCPoint(m_obContentSize.width * anchorPoint.x, m_obContentSize.height * anchorPoint.y);
+  m_obAnchorPointInPoints = CCPoint(m_obContentSize.width * anchorPoint.x, m_obContentSize.height * anchorPoint.y);
   setTransformDirty();
 }
 
 void CCNode::setContentSize(const CCSize& contentSize) {
   m_obContentSize = contentSize;
-  m_obAnchorPointInPoints =
-      CCPoint(contentSize.width * m_obAnchorPoint.x, contentSize.height * m_obAnchorPoint.y);
+  m_obAnchorPointInPoints = CCPoint(contentSize.width * m_obAnchorPoint.x, contentSize.height * m_obAnchorPoint.y);
   setTransformDirty();
 }
 
@@ -257,7 +255,8 @@ CCAffineTransform CCNode::nodeToParentTransform() {
     const float b = -sine * m_fScaleX;
     const float c = sine * m_fScaleY;
     const float d = cosine * m_fScaleY;
-    m_sTransform = CCAffineTransformMake(a, b, c, d, x - (a * anchor.x + c * anchor.y), y - (b * anchor.x + d * anchor.y));
+    m_sTransform =
+        CCAffineTransformMake(a, b, c, d, x - (a * anchor.x + c * anchor.y), y - (b * anchor.x + d * anchor.y));
     if (m_bHasAdditionalTransform) m_sTransform = CCAffineTransformConcat(m_sTransform, m_sAdditionalTransform);
     m_bTransformDirty = false;
   }

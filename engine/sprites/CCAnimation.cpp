@@ -36,6 +36,8 @@ bool CCAnimation::initWithSpriteFrames(CCArray* frames, float delayPerUnit) {
   return true;
 }
 
-float CCAnimation::getDuration() const { return static_cast<float>(m_pFrames ? m_pFrames->count() : 0) * m_fDelayPerUnit; }
+float CCAnimation::getDuration() const {
+  return static_cast<float>(m_pFrames ? m_pFrames->count() : 0) * m_fDelayPerUnit;
+}
 
 }  // namespace cc

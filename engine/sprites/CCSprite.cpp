@@ -89,7 +89,9 @@ bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool ro
   return true;
 }
 
-bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect) { return initWithTexture(texture, rect, false); }
+bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
+  return initWithTexture(texture, rect, false);
+}
 
 bool CCSprite::initWithTexture(CCTexture2D* texture) {
   if (texture == nullptr) {

@@ -82,8 +82,8 @@ class CCSprite : public CCNodeRGBA {
   void updateTextureCoords();
   void updatePositions();
 
-  CCTexture2D* m_pTexture = nullptr;            // retained
-  CCSpriteFrame* m_pDisplayedFrame = nullptr;   // retained
+  CCTexture2D* m_pTexture = nullptr;           // retained
+  CCSpriteFrame* m_pDisplayedFrame = nullptr;  // retained
   CCRect m_obRect;
   bool m_bRectRotated = false;
   CCPoint m_obUnflippedOffsetPositionFromCenter;

@@ -17,8 +17,8 @@ class CCSpriteFrame : public CCObject {
   ~CCSpriteFrame() override;
 
   static CCSpriteFrame* createWithTexture(CCTexture2D* texture, const CCRect& rect);
-  static CCSpriteFrame* createWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated,
-                                          const CCPoint& offset, const CCSize& originalSize);
+  static CCSpriteFrame* createWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
+                                          const CCSize& originalSize);
   // Retains the texture.
   bool initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
                        const CCSize& originalSize);

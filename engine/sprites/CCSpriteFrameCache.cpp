@@ -64,8 +64,8 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
 
   const CCDictionary* metadata = dynamic_cast<const CCDictionary*>(dictionary->objectForKey("metadata"));
   const std::string textureName = metadata ? metadata->valueForKey("textureFileName")->getCString() : "";
-  const std::string texturePath =
-      textureName.empty() ? files->fullPathForFilename(besidePng(plist)) : files->fullPathFromRelativeFile(textureName, plist);
+  const std::string texturePath = textureName.empty() ? files->fullPathForFilename(besidePng(plist))
+                                                      : files->fullPathFromRelativeFile(textureName, plist);
   CCTexture2D* texture =
       texturePath.empty() ? nullptr : CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
   if (texture == nullptr) {

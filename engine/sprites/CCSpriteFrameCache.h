@@ -52,7 +52,7 @@ class CCSpriteFrameCache : public CCObject {
 
   std::unordered_map<std::string, CCSpriteFrame*> m_frames;  // retained
   std::unordered_map<std::string, std::string> m_aliases;    // alias -> frame name
-  std::unordered_set<std::string> m_loadedFiles;              // full paths of the plists added
+  std::unordered_set<std::string> m_loadedFiles;             // full paths of the plists added
 };
 
 }  // namespace cc

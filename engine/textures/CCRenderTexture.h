@@ -42,9 +42,9 @@ class CCRenderTexture : public CCNode {
  private:
   bool hasFramebuffer() const;
 
-  CCTexture2D* m_pTexture = nullptr;  // retained
-  CCSprite* m_pSprite = nullptr;      // retained
-  unsigned int m_uFBO = 0;  // GL framebuffer name
+  CCTexture2D* m_pTexture = nullptr;      // retained
+  CCSprite* m_pSprite = nullptr;          // retained
+  unsigned int m_uFBO = 0;                // GL framebuffer name
   unsigned int m_uContextGeneration = 0;  // the context the framebuffer lives in
   int m_nOldFBO = 0;
   int m_aOldViewport[4] = {0, 0, 0, 0};

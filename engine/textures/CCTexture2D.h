@@ -47,7 +47,7 @@ class CCTexture2D : public CCObject {
   void upload();
   void releaseName();
 
-  unsigned int m_uName = 0;  // GL name
+  unsigned int m_uName = 0;               // GL name
   unsigned int m_uContextGeneration = 0;  // the context the name belongs to
   unsigned int m_uPixelsWide = 0;
   unsigned int m_uPixelsHigh = 0;

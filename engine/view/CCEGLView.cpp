@@ -232,8 +232,8 @@ void CCEGLView::applyPolicy() {
       break;
   }
   const CCSize drawn(m_tDesignSize.width * m_fScale, m_tDesignSize.height * m_fScale);
-  m_tViewPort = CCRect((frame.width - drawn.width) / 2.0f, (frame.height - drawn.height) / 2.0f, drawn.width,
-                       drawn.height);
+  m_tViewPort =
+      CCRect((frame.width - drawn.width) / 2.0f, (frame.height - drawn.height) / 2.0f, drawn.width, drawn.height);
   if (m_ePolicy == kResolutionNoBorder) {
     m_tVisibleSize = CCSize(frame.width / m_fScale, frame.height / m_fScale);
     m_tVisibleOrigin = CCPoint((m_tDesignSize.width - m_tVisibleSize.width) / 2.0f,

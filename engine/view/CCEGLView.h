@@ -125,7 +125,7 @@ class CCEGLView {
   void dispatchInput(const SDL_Event& event);
 
   SDL_Window* m_pWindow = nullptr;
-  void* m_pGLContext = nullptr;  // SDL_GLContext
+  void* m_pGLContext = nullptr;   // SDL_GLContext
   bool m_bVideoStarted = false;   // SDL video subsystem started by this view
   bool m_bEventsStarted = false;  // SDL events subsystem started by this view
   bool m_bHeadlessFullscreen = false;

@@ -304,7 +304,8 @@ TEST(CCScheduler, BadTimerValuesAreReadAsZeroWithALogLine) {
   std::vector<std::string> log;
   Recorder target(&log, "t");
   CCScheduler scheduler;
-  scheduler.scheduleSelector(schedule_selector(Recorder::tick), &target, -1.0f, kCCRepeatForever, std::numeric_limits<float>::quiet_NaN(), false);
+  scheduler.scheduleSelector(schedule_selector(Recorder::tick), &target, -1.0f, kCCRepeatForever,
+                             std::numeric_limits<float>::quiet_NaN(), false);
   EXPECT_EQ(capture.count("[CCScheduler]"), 2u);
   scheduler.update(0.0f);
   scheduler.update(0.1f);

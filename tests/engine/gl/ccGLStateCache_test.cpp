@@ -17,7 +17,8 @@ class GLHelpersTest : public testing_support::HeadlessEngine {};
 TEST_F(GLHelpersTest, WithoutAContextTheStateCacheOnlyKeepsItsRecord) {
   ASSERT_FALSE(ccGLContextAvailable());
   ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords);
-  EXPECT_EQ(ccGLEnabledVertexAttribs(), static_cast<unsigned int>(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords));
+  EXPECT_EQ(ccGLEnabledVertexAttribs(),
+            static_cast<unsigned int>(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_TexCoords));
   ccGLEnableVertexAttribs(kCCVertexAttribFlag_Color);
   EXPECT_EQ(ccGLEnabledVertexAttribs(), static_cast<unsigned int>(kCCVertexAttribFlag_Color));
   ccGLBindTexture2D(42);

@@ -60,21 +60,33 @@ TEST_F(CCSpriteFrameCacheTest, ReadsEachKeySetWithRotationTrimOffsetAndAliases) 
        "<key>x</key><real>2</real><key>y</key><real>4</real><key>width</key><real>10</real><key>height</key>"
        "<real>12</real><key>offsetX</key><real>1</real><key>offsetY</key><real>-1</real><key>originalWidth</key>"
        "<real>-14</real><key>originalHeight</key><real>16</real>",
-       {2, 4, 10, 12}, false, {1, -1}, {14, 16}},
+       {2, 4, 10, 12},
+       false,
+       {1, -1},
+       {14, 16}},
       {"format 1",
        "<key>frame</key><string>{{2,4},{10,12}}</string><key>offset</key><string>{1,-1}</string>"
        "<key>sourceColorRect</key><string>{{3,1},{10,12}}</string><key>sourceSize</key><string>{14,16}</string>",
-       {2, 4, 10, 12}, false, {1, -1}, {14, 16}},
+       {2, 4, 10, 12},
+       false,
+       {1, -1},
+       {14, 16}},
       {"format 2, rotated",
        "<key>frame</key><string>{{2,4},{10,12}}</string><key>offset</key><string>{0,0}</string>"
        "<key>rotated</key><true/><key>sourceColorRect</key><string>{{0,0},{10,12}}</string>"
        "<key>sourceSize</key><string>{10,12}</string>",
-       {2, 4, 10, 12}, true, {0, 0}, {10, 12}},
+       {2, 4, 10, 12},
+       true,
+       {0, 0},
+       {10, 12}},
       {"format 3",
        "<key>aliases</key><array><string>alias.png</string></array><key>spriteOffset</key><string>{2,3}</string>"
        "<key>spriteSize</key><string>{10,12}</string><key>spriteSourceSize</key><string>{20,20}</string>"
        "<key>textureRect</key><string>{{30,4},{10,12}}</string><key>textureRotated</key><true/>",
-       {30, 4, 10, 12}, true, {2, 3}, {20, 20}},
+       {30, 4, 10, 12},
+       true,
+       {2, 3},
+       {20, 20}},
   };
   int index = 0;
   for (const Case& test : cases) {

@@ -1,9 +1,8 @@
-#include "engine/sprites/CCSprite.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/platform/CCFileUtils.h"
 #include "engine/scene/CCScene.h"
+#include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "tests/engine/support/TestImages.h"
 #include "tests/engine/support/TestTextures.h"
@@ -82,8 +81,10 @@ TEST_F(SpriteDrawing, ARotatedTrimmedAtlasFrameDrawsUprightAtItsOffset) {
 
 TEST_F(SpriteDrawing, HigherZDrawsOnTopAndAReorderShowsAtTheNextFrame) {
   CCScene* scene = show();
-  CCSprite* red = placed(CCSprite::createWithTexture(makeSolidTexture(4, 4, {255, 0, 0, 255}), CCRect(0, 0, 4, 4)), 10, 10);
-  CCSprite* blue = placed(CCSprite::createWithTexture(makeSolidTexture(4, 4, {0, 0, 255, 255}), CCRect(0, 0, 4, 4)), 10, 10);
+  CCSprite* red =
+      placed(CCSprite::createWithTexture(makeSolidTexture(4, 4, {255, 0, 0, 255}), CCRect(0, 0, 4, 4)), 10, 10);
+  CCSprite* blue =
+      placed(CCSprite::createWithTexture(makeSolidTexture(4, 4, {0, 0, 255, 255}), CCRect(0, 0, 4, 4)), 10, 10);
   red->setScale(8.0f);
   blue->setScale(8.0f);
   scene->addChild(red, 1);

@@ -1,10 +1,9 @@
-#include "engine/textures/CCRenderTexture.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/gl/kmGL.h"
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/textures/CCRenderTexture.h"
 #include "tests/engine/support/TestTextures.h"
 #include "tests/engine/support/WindowedEngine.h"
 
@@ -22,7 +21,8 @@ TEST_F(RenderTextureDrawing, ACaptureShowsUprightCentredOnTheNodeAndRestoresTheT
 
   CCRenderTexture* capture = CCRenderTexture::create(32, 32);
   ASSERT_NE(capture, nullptr);
-  CCSprite* image = CCSprite::createWithTexture(makeTexture(16, 16, [](int x, int y) { return quadrant(x, y, 16, 16); }));
+  CCSprite* image =
+      CCSprite::createWithTexture(makeTexture(16, 16, [](int x, int y) { return quadrant(x, y, 16, 16); }));
   image->setAnchorPoint(CCPointZero);
   image->setPosition(8, 8);
   // Captured as a game mirror does: inside a frame, with its own model-view translation.

@@ -1,10 +1,9 @@
-#include "engine/view/CCEGLView.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/view/CCEGLView.h"
 #include "tests/engine/support/TestTextures.h"
 #include "tests/engine/support/WindowedEngine.h"
 
@@ -25,7 +24,8 @@ class ViewDrawing : public WindowedEngine {
     const struct {
       CCRect rect;
       ccColor3B colour;
-    } parts[] = {{{0, 0, 100, 50}, ccc3(255, 0, 0)}, {{0, 50, 100, 50}, ccc3(0, 0, 255)}, {{25, 25, 10, 10}, ccc3(0, 255, 0)}};
+    } parts[] = {
+        {{0, 0, 100, 50}, ccc3(255, 0, 0)}, {{0, 50, 100, 50}, ccc3(0, 0, 255)}, {{25, 25, 10, 10}, ccc3(0, 255, 0)}};
     for (const auto& part : parts) {
       CCSprite* sprite = CCSprite::createWithTexture(texel, CCRect(0, 0, part.rect.size.width, part.rect.size.height));
       sprite->setAnchorPoint(CCPointZero);
@@ -41,7 +41,7 @@ class ViewDrawing : public WindowedEngine {
 }  // namespace
 
 TEST_F(ViewDrawing, NoBorderScalesByTheLargerFactorAndCropsCentred) {
-  showDesign(kResolutionNoBorder);  // scale 2: design y 25 to 75 fills the frame
+  showDesign(kResolutionNoBorder);       // scale 2: design y 25 to 75 fills the frame
   EXPECT_TRUE(pixelIs(100, 25, kRed));   // design (50, 37.5)
   EXPECT_TRUE(pixelIs(100, 75, kBlue));  // design (50, 62.5)
   EXPECT_TRUE(pixelIs(60, 2, kGreen));   // design (30, 26)
@@ -60,8 +60,8 @@ TEST_F(ViewDrawing, FixedWidthHeightensTheDesignAndScalesByWidth) {
   showDesign(kResolutionFixedWidth);  // scale 2, win 100 x 50: only the lower half shows
   EXPECT_TRUE(director()->getWinSize().equals(CCSize(100.0f, 50.0f)));
   EXPECT_TRUE(pixelIs(20, 20, kRed));
-  EXPECT_TRUE(pixelIs(60, 60, kGreen));   // design (30, 30)
-  EXPECT_TRUE(pixelIs(180, 95, kRed));    // design (90, 47.5)
+  EXPECT_TRUE(pixelIs(60, 60, kGreen));  // design (30, 30)
+  EXPECT_TRUE(pixelIs(180, 95, kRed));   // design (90, 47.5)
 }
 
 TEST_F(ViewDrawing, TheWindowGoesFullScreenOnItsDisplayAndBack) {

@@ -1,9 +1,8 @@
-#include "model/core/KXColorSprite.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSprite.h"
+#include "model/core/KXColorSprite.h"
 #include "tests/engine/support/WindowedEngine.h"
 
 using namespace cc;
