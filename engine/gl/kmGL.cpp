@@ -187,6 +187,23 @@ void kmGLMultAffine(const CCAffineTransform& t) {
   }
 }
 
+void kmGLPushMatrixMultAffine(const CCAffineTransform& t) {
+  MatrixStacks& state = stacks();
+  if (state.current == kProjectionIndex) QuadBatch::shared().flush();
+  std::vector<kmMat4>& stack = state.stacks[state.current];
+  stack.emplace_back();
+  const float* in = stack[stack.size() - 2].mat;
+  float* out = stack.back().mat;
+  for (int row = 0; row < 4; ++row) {
+    const float column0 = in[row];
+    const float column1 = in[4 + row];
+    out[row] = t.a * column0 + t.b * column1;
+    out[4 + row] = t.c * column0 + t.d * column1;
+    out[8 + row] = in[8 + row];
+    out[12 + row] = in[12 + row] + t.tx * column0 + t.ty * column1;
+  }
+}
+
 const kmMat4& kmGLTopMatrix(unsigned int mode) {
   const int index = stackIndex(mode);
   MatrixStacks& state = stacks();

@@ -44,8 +44,10 @@ void kmGLRotatef(float angleDegrees, float x, float y, float z);
 void kmGLScalef(float x, float y, float z);
 void kmGLGetMatrix(unsigned int mode, kmMat4* out);
 
-// Engine additions. current = current x transform, the node visit's step, without a full product.
+// Engine additions. current = current x transform, without a full product.
 void kmGLMultAffine(const CCAffineTransform& transform);
+// kmGLPushMatrix then kmGLMultAffine in one pass: the node visit's step.
+void kmGLPushMatrixMultAffine(const CCAffineTransform& transform);
 // The top of a stack, without a copy.
 const kmMat4& kmGLTopMatrix(unsigned int mode);
 // One identity per stack, model-view current: the start of each frame.

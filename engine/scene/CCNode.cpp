@@ -43,14 +43,14 @@ class ChildSnapshot {
 }  // namespace
 
 CCNode::CCNode()
-    : m_pChildren(new CCArray()),
-      m_sTransform(CCAffineTransformMakeIdentity()),
+    : m_sTransform(CCAffineTransformMakeIdentity()),
       m_sInverse(CCAffineTransformMakeIdentity()),
       m_sAdditionalTransform(CCAffineTransformMakeIdentity()) {}
 
 CCNode::~CCNode() {
   CC_SAFE_RELEASE(m_pUserObject);
   // The children outlive this node only if someone else holds them: they must not point back.
+  if (m_pChildren == nullptr) return;
   for (CCObject* child : *m_pChildren) static_cast<CCNode*>(child)->m_pParent = nullptr;
   m_pChildren->release();
 }
@@ -100,7 +100,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
       return;
     }
   }
-  m_pChildren->addObject(child);
+  getChildren()->addObject(child);
   child->m_nZOrder = zOrder;
   child->m_uOrderOfArrival = s_nextOrderOfArrival++;
   child->setTag(tag);
@@ -112,7 +112,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
 void CCNode::removeChild(CCNode* child) { removeChild(child, true); }
 
 void CCNode::removeChild(CCNode* child, bool cleanup) {
-  if (child == nullptr || !m_pChildren->containsObject(child)) return;
+  if (child == nullptr || m_pChildren == nullptr || !m_pChildren->containsObject(child)) return;
   // Kept alive through its own onExit and cleanup, which may remove it themselves.
   child->retain();
   if (m_bRunning) child->onExit();
@@ -136,6 +136,7 @@ void CCNode::removeChildByTag(int tag, bool cleanup) {
 void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
+  if (m_pChildren == nullptr) return;
   ChildSnapshot children(m_pChildren);
   for (CCNode* child : children.nodes()) {
     if (child->m_pParent == this) removeChild(child, cleanup);
@@ -158,7 +159,7 @@ void CCNode::reorderChild(CCNode* child, int zOrder) {
 }
 
 void CCNode::sortAllChildren() {
-  if (!m_bReorderChildDirty) return;
+  if (!m_bReorderChildDirty || m_pChildren == nullptr) return;
   m_bReorderChildDirty = false;
   // Arrival numbers are unique, so this order is total and the sort is stable by construction.
   std::sort(m_pChildren->begin(), m_pChildren->end(), [](const CCObject* a, const CCObject* b) {
@@ -169,9 +170,15 @@ void CCNode::sortAllChildren() {
   });
 }
 
-unsigned int CCNode::getChildrenCount() const { return m_pChildren->count(); }
+CCArray* CCNode::getChildren() const {
+  if (m_pChildren == nullptr) m_pChildren = new CCArray();
+  return m_pChildren;
+}
+
+unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren->count() : 0; }
 
 CCNode* CCNode::getChildByTag(int tag) const {
+  if (m_pChildren == nullptr) return nullptr;
   for (CCObject* child : *m_pChildren) {
     CCNode* node = static_cast<CCNode*>(child);
     if (node->m_nTag == tag) return node;
@@ -314,8 +321,12 @@ void CCNode::transform() { kmGLMultAffine(nodeToParentTransform()); }
 
 void CCNode::visit() {
   if (!m_bVisible) return;
-  kmGLPushMatrix();
-  transform();
+  kmGLPushMatrixMultAffine(nodeToParentTransform());
+  if (m_pChildren == nullptr || m_pChildren->count() == 0) {
+    draw();
+    kmGLPopMatrix();
+    return;
+  }
   sortAllChildren();
   // By index with the count read afresh, each child retained through its visit: a draw may remove
   // nodes (its own included).
@@ -342,7 +353,7 @@ void CCNode::visit() {
 void CCNode::onEnter() {
   // Running before the children enter, so that a child added meanwhile enters through addChild.
   m_bRunning = true;
-  if (m_pChildren->count() > 0) {
+  if (getChildrenCount() > 0) {
     ChildSnapshot children(m_pChildren);
     for (CCNode* child : children.nodes()) {
       if (child->m_pParent == this && !child->m_bRunning) child->onEnter();
@@ -354,7 +365,7 @@ void CCNode::onEnter() {
 void CCNode::onExit() {
   pauseSchedulerAndActions();
   m_bRunning = false;
-  if (m_pChildren->count() > 0) {
+  if (getChildrenCount() > 0) {
     ChildSnapshot children(m_pChildren);
     for (CCNode* child : children.nodes()) {
       if (child->m_pParent == this && child->m_bRunning) child->onExit();
@@ -365,7 +376,7 @@ void CCNode::onExit() {
 void CCNode::cleanup() {
   // Actions stop here too once the action manager exists.
   unscheduleAllSelectors();
-  if (m_pChildren->count() > 0) {
+  if (getChildrenCount() > 0) {
     ChildSnapshot children(m_pChildren);
     for (CCNode* child : children.nodes()) child->cleanup();
   }

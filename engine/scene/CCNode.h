@@ -54,7 +54,7 @@ class CCNode : public CCObject {
   virtual void sortAllChildren();
 
   // The children in their current order; an empty array when there are none.
-  CCArray* getChildren() const { return m_pChildren; }
+  CCArray* getChildren() const;
   unsigned int getChildrenCount() const;
   // The first child with the tag, or null.
   CCNode* getChildByTag(int tag) const;
@@ -180,8 +180,8 @@ class CCNode : public CCObject {
   bool m_bRunning = false;
   int m_nZOrder = 0;
   int m_nTag = kCCNodeTagInvalid;
-  CCNode* m_pParent = nullptr;  // not retained
-  CCArray* m_pChildren;         // never null
+  CCNode* m_pParent = nullptr;             // not retained
+  mutable CCArray* m_pChildren = nullptr;  // made on first use; null while the node never had any
   CCObject* m_pUserObject = nullptr;
   void* m_pUserData = nullptr;
 

@@ -48,6 +48,13 @@ TEST_F(kmGLTest, TheAffineShortcutMatchesTheFullProduct) {
   kmMat4 expected;
   kmMat4Multiply(&expected, &start, kmMat4FromAffine(&affine, t));
   for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(kmGLTopMatrix(KM_GL_MODELVIEW).mat[i], expected.mat[i]) << i;
+
+  // The visit's push-and-multiply gives the same on a new matrix and leaves the one below.
+  kmGLLoadMatrix(&start);
+  kmGLPushMatrixMultAffine(t);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(kmGLTopMatrix(KM_GL_MODELVIEW).mat[i], expected.mat[i]) << i;
+  kmGLPopMatrix();
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(kmGLTopMatrix(KM_GL_MODELVIEW).mat[i], start.mat[i]) << i;
 }
 
 TEST_F(kmGLTest, StacksAreSeparateAndPoppingTheLastMatrixIsRefusedWithALogLine) {
