@@ -3,7 +3,9 @@
 // 10,000 and 50,000) from one 64 x 64 atlas of 8 x 8 frames, once with the engine (a scene of CCSprite
 // nodes drawn by the director) and once as the same quads from a minimal hand-written loop (one
 // vertex array filled each frame, one glDrawElements), and prints the CPU time per frame of both and
-// their ratio. Each frame ends with glFinish, so the GL work of the frame is inside it.
+// their ratio (medians of interleaved repetitions). Each frame ends with glFinish, so the GL work of the
+// frame is inside it. CPU time is the main thread's, where the engine and the driver's vertex work
+// run; llvmpipe's rasterizer threads, the same for both sides, are not in it.
 
 #include <benchmark/benchmark.h>
 
@@ -233,7 +235,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Repetitions interleaved at random and reported as medians, so that load from elsewhere on the
+  // machine falls on both sides alike; flags given on the command line come later and win.
+  char repetitions[] = "--benchmark_repetitions=7";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> arguments = {argv[0], repetitions, interleaving, aggregates};
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  int argumentCount = static_cast<int>(arguments.size());
+  benchmark::Initialize(&argumentCount, arguments.data());
   cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
   if (!view->isOpenGLReady()) {
     std::fprintf(stderr, "sprite_draw_benchmark: needs a display with OpenGL 2.1 (try xvfb-run)\n");

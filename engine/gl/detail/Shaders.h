@@ -4,16 +4,17 @@
 namespace cc {
 namespace detail {
 
-// Sprites: texture x vertex colour.
+// Sprites: texture x vertex colour. The batcher sends 2D positions: z 0 and w 1 are constants here,
+// which spares the vertex stage work.
 inline const char* const kPositionTextureColorVertex = R"(#version 120
-attribute vec4 a_position;
+attribute vec2 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
 uniform mat4 CC_MVPMatrix;
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
 void main() {
-  gl_Position = CC_MVPMatrix * a_position;
+  gl_Position = CC_MVPMatrix * vec4(a_position, 0.0, 1.0);
   v_fragmentColor = a_color;
   v_texCoord = a_texCoord;
 }
