@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/ccTypes.h"
+
+namespace cc {
+
+class CCGLProgram;
+
+// One vertex of a textured, coloured quad: position, colour bytes, texture coordinates.
+struct QuadVertex {
+  float x, y;
+  unsigned char r, g, b, a;
+  float u, v;
+};
+
+// Corners in the order bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+  QuadVertex bl, br, tl, tr;
+};
+
+// What a run of quads must share to be drawn in one call.
+struct QuadBatchState {
+  const void* texture;       // identity of the texture object: names are 0 without GL
+  unsigned int textureName;  // GL name
+  CCGLProgram* program;
+  ccBlendFunc blend;
+
+  bool operator==(const QuadBatchState& other) const {
+    return texture == other.texture && textureName == other.textureName && program == other.program &&
+           blend.src == other.blend.src && blend.dst == other.blend.dst;
+  }
+};
+
+static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex), "a quad is read as four consecutive vertices");
+
+// Collects consecutive sprite quads that share texture, program and blend pair and draws them in one
+// call, so a scene needs no batch node. Quads arrive in eye space (already under the model-view) and
+// are drawn under the projection in force when they are sent, so anything that changes GL state,
+// the projection or the render target sends them first (the state cache, the matrix stack and the
+// render texture do). Without a GL context a send only counts the draw call.
+class QuadBatch {
+ public:
+  static QuadBatch& shared();
+
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+
+  // A slot for one more quad under state, sending what is queued first when the state differs. The
+  // slot stays valid until the next call of the batch.
+  Quad* appendQuad(const QuadBatchState& state) {
+    if (m_count == 0 || !(state == m_state)) beginRun(state);
+    if (m_count == m_capacity) grow();
+    return &m_quads[m_count++];
+  }
+
+  // Draws the queued quads in one call and leaves blending with the default pair.
+  void flush();
+  // Drops the queued quads without drawing (the context is going away).
+  void discard() { m_count = 0; }
+
+  unsigned int pendingQuads() const { return m_count; }
+
+ private:
+  QuadBatch() = default;
+  void beginRun(const QuadBatchState& state);
+  void grow();
+
+  std::unique_ptr<Quad[]> m_quads;
+  std::unique_ptr<std::uint32_t[]> m_indices;  // six per quad, built with the capacity
+  unsigned int m_capacity = 0;
+  unsigned int m_count = 0;
+  QuadBatchState m_state{};
+};
+
+}  // namespace cc

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "engine/base/CCAffineTransform.h"
+#include "engine/base/CCGeometry.h"
+#include "engine/base/CCObject.h"
+
+namespace cc {
+
+class CCArray;
+class CCScheduler;
+
+constexpr int kCCNodeTagInvalid = -1;
+
+// A node of the scene tree: transform, children ordered by z, visibility, timers, and the enter,
+// exit and cleanup passes.
+//
+// Children: addChild stores the z and an arrival number, sets the tag, then calls the virtual
+// setParent(this); a running parent sends onEnter. Changing a child's z (setZOrder, reorderChild)
+// stores it and marks the parent; the children are sorted at the parent's next visit, by (stored z,
+// arrival), never during a tick, so code walking them by index meanwhile sees a stable order.
+// The destructor runs after the subclass destructors: it clears each child's parent pointer (no
+// virtual call) and releases the children.
+//
+// Defaults: tag -1, anchor (0, 0), content size 0, visible, z 0, scale 1, rotation 0 (degrees,
+// clockwise).
+class CCNode : public CCObject {
+ public:
+  CCNode();
+  ~CCNode() override;
+
+  static CCNode* create();
+  virtual bool init();
+
+  // ---- Tree
+  // The child's own z and tag.
+  virtual void addChild(CCNode* child);
+  // The child's own tag.
+  virtual void addChild(CCNode* child, int zOrder);
+  // A child that already has a parent, or an ancestor of this node, is refused with a log line.
+  virtual void addChild(CCNode* child, int zOrder, int tag);
+  // With cleanup.
+  virtual void removeChild(CCNode* child);
+  // onExit when running, cleanup if asked, setParent(null), release. Not a child: nothing happens.
+  virtual void removeChild(CCNode* child, bool cleanup);
+  virtual void removeChildByTag(int tag, bool cleanup = true);
+  virtual void removeAllChildren();
+  virtual void removeAllChildrenWithCleanup(bool cleanup);
+  // With cleanup.
+  virtual void removeFromParent();
+  virtual void removeFromParentAndCleanup(bool cleanup);
+  // Stores the z and marks the children for sorting at the next visit.
+  virtual void reorderChild(CCNode* child, int zOrder);
+  // Sorts the children now when they are marked; visit calls it.
+  virtual void sortAllChildren();
+
+  // The children in their current order; an empty array when there are none.
+  CCArray* getChildren() const;
+  unsigned int getChildrenCount() const;
+  // The first child with the tag, or null.
+  CCNode* getChildByTag(int tag) const;
+  CCNode* getParent() const { return m_pParent; }
+  // Called by addChild (after the tag is set) and with null by removal; not retained.
+  virtual void setParent(CCNode* parent) { m_pParent = parent; }
+
+  // In a parent: reorderChild there; else only stored.
+  virtual void setZOrder(int zOrder);
+  virtual int getZOrder() const { return m_nZOrder; }
+  // Engine addition: the number that orders children of equal z.
+  unsigned long long getOrderOfArrival() const { return m_uOrderOfArrival; }
+
+  void setTag(int tag) { m_nTag = tag; }
+  int getTag() const { return m_nTag; }
+
+  // Retains the new object and releases the old one.
+  virtual void setUserObject(CCObject* userObject);
+  CCObject* getUserObject() const { return m_pUserObject; }
+  // Not retained.
+  void setUserData(void* userData) { m_pUserData = userData; }
+  void* getUserData() const { return m_pUserData; }
+
+  // ---- Properties
+  // A hidden node draws nothing and visits no children.
+  virtual void setVisible(bool visible) { m_bVisible = visible; }
+  virtual bool isVisible() const { return m_bVisible; }
+
+  virtual void setPosition(const CCPoint& position);
+  void setPosition(float x, float y) { setPosition(CCPoint(x, y)); }
+  const CCPoint& getPosition() const { return m_obPosition; }
+  float getPositionX() const { return m_obPosition.x; }
+  float getPositionY() const { return m_obPosition.y; }
+  void setPositionX(float x) { setPosition(CCPoint(x, m_obPosition.y)); }
+  void setPositionY(float y) { setPosition(CCPoint(m_obPosition.x, y)); }
+
+  // Degrees, clockwise.
+  virtual void setRotation(float rotation);
+  float getRotation() const { return m_fRotation; }
+
+  virtual void setScale(float scale);
+  // The x scale (the two are normally equal when this is asked).
+  float getScale() const { return m_fScaleX; }
+  virtual void setScaleX(float scaleX);
+  float getScaleX() const { return m_fScaleX; }
+  virtual void setScaleY(float scaleY);
+  float getScaleY() const { return m_fScaleY; }
+
+  // In units of the content size: (0, 0) lower left, (1, 1) upper right.
+  virtual void setAnchorPoint(const CCPoint& anchorPoint);
+  const CCPoint& getAnchorPoint() const { return m_obAnchorPoint; }
+  const CCPoint& getAnchorPointInPoints() const { return m_obAnchorPointInPoints; }
+  virtual void setContentSize(const CCSize& contentSize);
+  const CCSize& getContentSize() const { return m_obContentSize; }
+  // When ignored, the position places the lower left corner, whatever the anchor.
+  virtual void ignoreAnchorPointForPosition(bool ignore);
+  bool isIgnoreAnchorPointForPosition() const { return m_bIgnoreAnchorPointForPosition; }
+
+  // Between onEnter and onExit.
+  bool isRunning() const { return m_bRunning; }
+
+  // ---- Transforms
+  // Scale and rotation about the anchor, then the position; then the additional transform.
+  virtual CCAffineTransform nodeToParentTransform();
+  virtual CCAffineTransform parentToNodeTransform();
+  virtual CCAffineTransform nodeToWorldTransform();
+  virtual CCAffineTransform worldToNodeTransform();
+  CCPoint convertToWorldSpace(const CCPoint& nodePoint);
+  CCPoint convertToNodeSpace(const CCPoint& worldPoint);
+  // The same, with points relative to the anchor.
+  CCPoint convertToWorldSpaceAR(const CCPoint& nodePoint);
+  CCPoint convertToNodeSpaceAR(const CCPoint& worldPoint);
+  // Applied after the node's own transform, in the parent's space.
+  void setAdditionalTransform(const CCAffineTransform& additionalTransform);
+  // (0, 0, content size) in the parent's space.
+  CCRect boundingBox();
+
+  // ---- Drawing
+  // Hidden: nothing. Otherwise pushes the model-view matrix, multiplies the node-to-parent transform,
+  // sorts marked children, visits the children with z < 0, draws, visits the rest, pops.
+  virtual void visit();
+  // Nothing here; called by visit under the node's transform.
+  virtual void draw() {}
+  // Multiplies the model-view matrix by the node-to-parent transform.
+  void transform();
+
+  // ---- Lifecycle
+  // Children first, then the node's own timers resume.
+  virtual void onEnter();
+  // The node's own timers pause, then the children.
+  virtual void onExit();
+  // Unschedules the node's timers, then the children's, depth first.
+  virtual void cleanup();
+
+  // ---- Timers (on the director's scheduler; paused while the node is not running)
+  CCScheduler* getScheduler() const;
+  void schedule(SEL_SCHEDULE selector);
+  void schedule(SEL_SCHEDULE selector, float interval);
+  void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+  void scheduleOnce(SEL_SCHEDULE selector, float delay);
+  void unschedule(SEL_SCHEDULE selector);
+  void scheduleUpdate();
+  void scheduleUpdateWithPriority(int priority);
+  void unscheduleUpdate();
+  // Safe from inside one of the node's own timers.
+  void unscheduleAllSelectors();
+  void resumeSchedulerAndActions();
+  void pauseSchedulerAndActions();
+
+ protected:
+  // Marks the cached transforms stale.
+  void setTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
+
+  CCPoint m_obPosition;
+  float m_fRotation = 0.0f;  // degrees, clockwise
+  float m_fScaleX = 1.0f;
+  float m_fScaleY = 1.0f;
+  CCPoint m_obAnchorPoint;
+  CCPoint m_obAnchorPointInPoints;
+  CCSize m_obContentSize;
+  bool m_bIgnoreAnchorPointForPosition = false;
+  bool m_bVisible = true;
+  bool m_bRunning = false;
+  int m_nZOrder = 0;
+  int m_nTag = kCCNodeTagInvalid;
+  CCNode* m_pParent = nullptr;             // not retained
+  mutable CCArray* m_pChildren = nullptr;  // made on first use; null while the node never had any
+  CCObject* m_pUserObject = nullptr;
+  void* m_pUserData = nullptr;
+
+ private:
+  CCAffineTransform m_sTransform;
+  CCAffineTransform m_sInverse;
+  CCAffineTransform m_sAdditionalTransform;
+  bool m_bTransformDirty = true;
+  bool m_bInverseDirty = true;
+  bool m_bHasAdditionalTransform = false;
+  bool m_bReorderChildDirty = false;
+  unsigned long long m_uOrderOfArrival = 0;
+};
+
+}  // namespace cc
