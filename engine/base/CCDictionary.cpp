@@ -1,6 +1,5 @@
 #include "engine/base/CCDictionary.h"
 
-#include <functional>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
@@ -10,7 +9,15 @@ namespace cc {
 
 namespace {
 
-size_t hashKey(std::string_view key) { return std::hash<std::string_view>()(key); }
+// FNV-1a: keys are short names, for which it beats the library's general-purpose hash.
+size_t hashKey(std::string_view key) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : key) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return static_cast<size_t>(hash ^ (hash >> 29));
+}
 
 const CCString* emptyString() {
   // Shared and never freed: callers may retain and release it freely.
@@ -115,13 +122,13 @@ std::uint32_t CCDictionary::find(std::string_view key, size_t* hashOut) const {
 void CCDictionary::buildIndex() {
   size_t slots = 16;
   while (slots < m_entries.size() * 4) slots *= 2;
-  if (!m_index) m_index = std::make_unique<Index>();
-  m_index->slots.assign(slots, kNoEntry);
-  m_index->hashes.resize(m_entries.size());
-  for (size_t i = 0; i < m_entries.size(); ++i) {
-    m_index->hashes[i] = hashKey(m_entries[i].key);
-    insertIntoIndex(static_cast<std::uint32_t>(i), m_index->hashes[i]);
+  if (!m_index) {
+    m_index = std::make_unique<Index>();
+    m_index->hashes.reserve(m_entries.size() * 2);
+    for (const Entry& entry : m_entries) m_index->hashes.push_back(hashKey(entry.key));
   }
+  m_index->slots.assign(slots, kNoEntry);
+  for (size_t i = 0; i < m_entries.size(); ++i) insertIntoIndex(static_cast<std::uint32_t>(i), m_index->hashes[i]);
 }
 
 void CCDictionary::insertIntoIndex(std::uint32_t position, size_t hash) {

@@ -86,26 +86,29 @@ size_t firstInvalidUtf8(const unsigned char* bytes, size_t size) {
 
 enum class Element { Other, Key, Text, True, False, Dictionary, Array };
 
-// name == first + rest, without a library call per node.
-inline bool spells(const char* name, const char* rest) {
-  while (*rest != '\0') {
-    if (*name++ != *rest++) return false;
-  }
-  return *name == '\0';
-}
-
 // What a property-list element is, from its name; date, data and anything unknown are Other.
-Element elementKind(const char* name) {
-  switch (name[0]) {
-    case 'k': return spells(name + 1, "ey") ? Element::Key : Element::Other;
-    case 's': return spells(name + 1, "tring") ? Element::Text : Element::Other;
-    case 'i': return spells(name + 1, "nteger") ? Element::Text : Element::Other;
-    case 'r': return spells(name + 1, "eal") ? Element::Text : Element::Other;
-    case 'd': return spells(name + 1, "ict") ? Element::Dictionary : Element::Other;
-    case 'a': return spells(name + 1, "rray") ? Element::Array : Element::Other;
-    case 't': return spells(name + 1, "rue") ? Element::True : Element::Other;
-    case 'f': return spells(name + 1, "alse") ? Element::False : Element::Other;
-    default: return Element::Other;
+// Spelled out letter by letter: this runs for every element of a document.
+Element elementKind(const char* n) {
+  switch (n[0]) {
+    case 'k':
+      return n[1] == 'e' && n[2] == 'y' && n[3] == '\0' ? Element::Key : Element::Other;
+    case 's':
+      return n[1] == 't' && n[2] == 'r' && n[3] == 'i' && n[4] == 'n' && n[5] == 'g' && n[6] == '\0' ? Element::Text
+                                                                                                     : Element::Other;
+    case 'd':
+      return n[1] == 'i' && n[2] == 'c' && n[3] == 't' && n[4] == '\0' ? Element::Dictionary : Element::Other;
+    case 'a':
+      return n[1] == 'r' && n[2] == 'r' && n[3] == 'a' && n[4] == 'y' && n[5] == '\0' ? Element::Array : Element::Other;
+    case 'i':
+      return std::strcmp(n, "integer") == 0 ? Element::Text : Element::Other;
+    case 'r':
+      return std::strcmp(n, "real") == 0 ? Element::Text : Element::Other;
+    case 't':
+      return std::strcmp(n, "true") == 0 ? Element::True : Element::Other;
+    case 'f':
+      return std::strcmp(n, "false") == 0 ? Element::False : Element::Other;
+    default:
+      return Element::Other;
   }
 }
 
@@ -154,7 +157,7 @@ class Builder {
   CCDictionary* buildDictionary(const pugi::xml_node& element, int depth) {
     if (!enter(depth)) return nullptr;
     CCDictionary* dictionary = new CCDictionary();
-    dictionary->reserve(4);
+    dictionary->reserve(2);
     pugi::xml_node key;  // the key waiting for its value
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
       const char* name = child.name();
