@@ -35,6 +35,7 @@
 #include "model/core/KXPAttributePoint.h"
 #include "model/core/KXPAttributeString.h"
 #include "platform/DebugLog.h"
+#include "benchmarks/support/MedianReporter.h"
 
 namespace {
 
@@ -245,20 +246,6 @@ BENCHMARK(BM_ReadIntoDictionariesAlone)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Console output as usual, and each benchmark's median CPU time per iteration kept for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
-        m_cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_cpuTime;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,17 +265,16 @@ int main(int argc, char** argv) {
   const Document& written = document();
   std::printf("document: %u models of %u classes, %zu files, %zu bytes\n", kModelCount,
               KXModelController::sharedInstance()->factoryCount(), written.files.size(), written.bytes);
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto load = reporter.m_cpuTime.find("BM_LoadThroughLoadNext");
-  const auto parse = reporter.m_cpuTime.find("BM_PugixmlParseAlone");
-  const auto read = reporter.m_cpuTime.find("BM_ReadIntoDictionariesAlone");
-  if (read != reporter.m_cpuTime.end() && parse != reporter.m_cpuTime.end() && parse->second > 0) {
-    std::printf("engine reader alone / pugixml parse alone (medians of 5): %.2f\n", read->second / parse->second);
+  const double load = reporter.cpuTime("BM_LoadThroughLoadNext");
+  const double parse = reporter.cpuTime("BM_PugixmlParseAlone");
+  const double read = reporter.cpuTime("BM_ReadIntoDictionariesAlone");
+  if (read >= 0 && parse > 0) {
+    std::printf("engine reader alone / pugixml parse alone (medians of 5): %.2f\n", read / parse);
   }
-  if (load != reporter.m_cpuTime.end() && parse != reporter.m_cpuTime.end() && parse->second > 0) {
-    std::printf("full load / pugixml parse alone (medians of 5): %.2f (target: at most 4)\n",
-                load->second / parse->second);
+  if (load >= 0 && parse > 0) {
+    std::printf("full load / pugixml parse alone (medians of 5): %.2f (target: at most 4)\n", load / parse);
   }
   if (std::getenv("KEEP_DOCUMENT") == nullptr)
     std::filesystem::remove_all(written.folder);

@@ -22,6 +22,7 @@
 
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDictionary.h"
+#include "benchmarks/support/MedianReporter.h"
 
 namespace {
 
@@ -115,21 +116,6 @@ void BM_PugixmlParseAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParseAlone)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Console output as usual, and each benchmark's median CPU time per iteration kept for the ratio
-// (the median of several repetitions, since the machine's speed drifts between runs).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
-        m_cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_cpuTime;
-};
-
 // The two sides timed back to back, pair after pair: drift in the machine's speed hits both alike.
 constexpr int kPairs = 15;
 
@@ -171,13 +157,11 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
   benchmark::Initialize(&argc, argv);
   std::printf("document: %zu bytes\n", documentBytes().size());
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto read = reporter.m_cpuTime.find("BM_ReadIntoDictionaries");
-  const auto parse = reporter.m_cpuTime.find("BM_PugixmlParseAlone");
-  if (read != reporter.m_cpuTime.end() && parse != reporter.m_cpuTime.end() && parse->second > 0) {
-    std::printf("read into dictionaries / pugixml parse alone, medians: %.2f\n", read->second / parse->second);
-  }
+  const double read = reporter.cpuTime("BM_ReadIntoDictionaries");
+  const double parse = reporter.cpuTime("BM_PugixmlParseAlone");
+  if (read >= 0 && parse > 0) std::printf("read into dictionaries / pugixml parse alone, medians: %.2f\n", read / parse);
   std::printf("read into dictionaries / pugixml parse alone, median of %d back-to-back pairs: %.2f (target: at most 2.5)\n",
               kPairs, pairedRatio());
   std::remove(documentPath().c_str());

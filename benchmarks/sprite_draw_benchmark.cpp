@@ -24,6 +24,7 @@
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/textures/CCTexture2D.h"
 #include "engine/view/CCEGLView.h"
+#include "benchmarks/support/MedianReporter.h"
 
 namespace {
 
@@ -204,34 +205,6 @@ void BM_HandWrittenQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_HandWrittenQuads)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, and each benchmark's CPU time per frame kept for the ratios: the median
-// when repetitions were asked for, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration) {
-        m_single[run.run_name.str()] = run.GetAdjustedCPUTime();
-      } else if (run.aggregate_name == "median") {
-        m_median[run.run_name.str()] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Milliseconds, or a negative value when the benchmark did not run.
-  double cpuTime(const std::string& name) const {
-    const auto median = m_median.find(name);
-    if (median != m_median.end()) return median->second;
-    const auto single = m_single.find(name);
-    return single != m_single.end() ? single->second : -1.0;
-  }
-
- private:
-  std::map<std::string, double> m_single;
-  std::map<std::string, double> m_median;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,7 +225,7 @@ int main(int argc, char** argv) {
   cc::CCDirector::sharedDirector()->setOpenGLView(view);
   view->setFrameSize(kWidth, kHeight);
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nCPU time per frame (ms): engine, hand-written, engine / hand-written\n");
   for (const char* count : {"1000", "10000", "50000"}) {
