@@ -3,8 +3,6 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/catalogue/KXModelFont.h"
-#include "model/catalogue/KXModelScreen.h"
-#include "model/catalogue/KXNode.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -120,22 +118,24 @@ void KXModelObjectLabel::updateVisibility() {
   if (action == kLoadingCounter) m_autohide->hide();
 }
 
+// Enumerations keep no items, only the selection, which an item changes only while none is selected:
+// of the font items only the first can matter. Offering them all would make loading quadratic in the
+// number of labels and fonts.
 void KXModelObjectLabel::refreshFontList() {
-  for (const KXModel* model : KXModelController::sharedInstance()->modelsOfClass(KXModelFont::kClassName)) {
-    m_font->addItem(model->name(), std::to_string(static_cast<int>(model->id())));
-  }
+  if (!m_font->value().empty()) return;
+  const KXModel* first = KXModelController::sharedInstance()->firstModelOfClass(KXModelFont::kClassName);
+  if (first != nullptr) m_font->addItem(first->name(), std::to_string(static_cast<int>(first->id())));
 }
 
+// The scene items (one per scene node with a screen: key the screen's key, caption the node's name)
+// come after "kGlobal", which is selected once the value is emptied; with no item list kept they cannot
+// change the selection, so only the selection steps are taken.
 void KXModelObjectLabel::refreshWorldList() {
   if (!KXModelController::autoRefreshEnabled()) return;
   const std::string chosen = m_world->value();
   m_world->setValue("");
   m_world->addItem("All", "kGlobal");
   m_world->addItem("Current World", "kCurrentWorld");
-  for (const KXModel* model : KXModelController::sharedInstance()->modelsOfClass(KXNodeScene::kClassName)) {
-    const KXNode* node = dynamic_cast<const KXNode*>(model);
-    if (node != nullptr && node->linkedModel() != nullptr) m_world->addItem(node->name(), node->linkedModel()->key());
-  }
   m_world->setValue(chosen);
 }
 

@@ -109,7 +109,10 @@ CCTexture2D* KXModelSpriteContainer::effectTexture() const {
     if (CCTexture2D* loaded = cache->addImage(effect.c_str())) return loaded;
   }
   const std::string image = spriteFile("data/images/", first);
-  return files->isFileExist(image) ? cache->addImage(image.c_str()) : nullptr;
+  if (files->isFileExist(image)) return cache->addImage(image.c_str());
+  debugLog("[KXModelSpriteContainer] - %s: neither %s nor %s holds a texture", kx_catalogue::describe(*this).c_str(),
+           effect.c_str(), image.c_str());
+  return nullptr;
 }
 
 void KXModelSpriteContainer::loadAttributes(const CCDictionary* entry) {

@@ -118,7 +118,9 @@ TEST_F(SpriteContainerTest, TheEffectTextureNeedsTheFlagAndPrefersTheEffectsFile
   EXPECT_EQ(both->effectTexture()->getPixelsWide(), 2u);
   ASSERT_NE(imageOnly->effectTexture(), nullptr);
   EXPECT_EQ(imageOnly->effectTexture()->getPixelsWide(), 8u);
+  testing_support::LogCapture log;
   EXPECT_EQ(neither->effectTexture(), nullptr);
+  EXPECT_EQ(log.count("holds a texture"), 1u);
 
   // A Sprite attribute that asks for a texture hands the container the flag when it links.
   KXModelObjectImage image;
