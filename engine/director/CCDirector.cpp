@@ -15,6 +15,7 @@
 #include "engine/input/CCTouchDispatcher.h"
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/text/CCLabelBMFont.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/view/CCEGLView.h"
 #include "platform/DebugLog.h"
@@ -189,6 +190,7 @@ void CCDirector::reset() {
 }
 
 void CCDirector::purgeCachedData() {
+  CCLabelBMFont::purgeCachedData();
   CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
   CCTextureCache::sharedTextureCache()->removeUnusedTextures();
 }

@@ -82,7 +82,7 @@ class CCDirector : public CCObject {
   // in progress are cancelled), clears the accelerometer delegate and drains the autorelease pool; the
   // director stays usable. Used when the loop ends and between tests.
   void reset();
-  // Drops the cached sprite frames and textures nobody else holds.
+  // Drops the fonts read so far, and the cached sprite frames and textures nobody else holds.
   void purgeCachedData();
 
  private:
