@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/CCActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCFrameClock.h"
 #include "engine/director/CCScheduler.h"
@@ -99,6 +100,8 @@ bool CCDirector::runFrame(bool measureDt, float injectedDt) {
     CCPoolManager::sharedPoolManager()->pop();
     return false;
   }
+  // Finish callbacks of sounds that ended since the last frame, on this thread.
+  AudioEngine::processEvents();
 
   if (!m_bAnimationStopped) {
     float dt = injectedDt;
