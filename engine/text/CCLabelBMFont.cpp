@@ -122,6 +122,12 @@ bool CCLabelBMFont::initWithString(const char* text, const char* fntFile, float 
   }
   for (CCTexture2D* page : m_pages) CC_SAFE_RELEASE(page);
   m_pages.swap(pages);
+  m_texelSizes.assign(m_pages.size(), CCSizeZero);
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    if (m_pages[i] == nullptr) continue;
+    m_texelSizes[i] = CCSize(1.0f / static_cast<float>(m_pages[i]->getPixelsWide()),
+                             1.0f / static_cast<float>(m_pages[i]->getPixelsHigh()));
+  }
   m_pConfiguration = std::move(font);
   m_sFntFile = file;
   m_fWidth = width > 0.0f ? width : kCCLabelAutomaticWidth;
@@ -179,27 +185,6 @@ void CCLabelBMFont::updateVertexColour() {
 
 void CCLabelBMFont::purgeCachedData() { detail::BMFontConfiguration::purgeCache(); }
 
-float CCLabelBMFont::measure(size_t begin, size_t end) const {
-  const detail::BMFontConfiguration& font = *m_pConfiguration;
-  const bool kerns = font.hasKernings();
-  float pen = 0.0f;
-  bool first = true;
-  std::uint32_t previous = 0;
-  for (size_t i = begin; i < end; ++i) {
-    const std::uint32_t code = m_codes[i];
-    const detail::BMFontGlyph* glyph = font.glyph(code);
-    if (glyph == nullptr) continue;
-    if (!first) {
-      pen += m_fTracking;
-      if (kerns) pen += static_cast<float>(font.kerning(previous, code));
-    }
-    pen += static_cast<float>(glyph->xAdvance);
-    first = false;
-    previous = code;
-  }
-  return pen;
-}
-
 void CCLabelBMFont::breakLines(std::vector<Line>* lines) const {
   const detail::BMFontConfiguration& font = *m_pConfiguration;
   const bool kerns = font.hasKernings();
@@ -207,6 +192,7 @@ void CCLabelBMFont::breakLines(std::vector<Line>* lines) const {
   const size_t count = m_codes.size();
   size_t lineBegin = 0;
   size_t lastSpace = count;  // none
+  float penAtLastSpace = 0.0f;
   float pen = 0.0f;
   bool empty = true;
   std::uint32_t previous = 0;
@@ -220,7 +206,7 @@ void CCLabelBMFont::breakLines(std::vector<Line>* lines) const {
   while (i < count) {
     const std::uint32_t code = m_codes[i];
     if (code == '\n') {
-      lines->push_back(Line{lineBegin, i, 0.0f});
+      lines->push_back(Line{lineBegin, i, pen});
       startLine(++i);
       continue;
     }
@@ -237,21 +223,24 @@ void CCLabelBMFont::breakLines(std::vector<Line>* lines) const {
     if (fixedWidth && !empty && code != ' ' && pen + step > m_fWidth) {
       // Break at the last space (dropped), or before this glyph in a word wider than the line.
       if (lastSpace < count) {
-        lines->push_back(Line{lineBegin, lastSpace, 0.0f});
+        lines->push_back(Line{lineBegin, lastSpace, penAtLastSpace});
         i = lastSpace + 1;
       } else {
-        lines->push_back(Line{lineBegin, i, 0.0f});
+        lines->push_back(Line{lineBegin, i, pen});
       }
       startLine(i);
       continue;
     }
-    if (code == ' ') lastSpace = i;
+    if (code == ' ') {
+      lastSpace = i;
+      penAtLastSpace = pen;
+    }
     pen += step;
     empty = false;
     previous = code;
     ++i;
   }
-  lines->push_back(Line{lineBegin, count, 0.0f});
+  lines->push_back(Line{lineBegin, count, pen});
 }
 
 void CCLabelBMFont::relayout() {
@@ -266,9 +255,8 @@ void CCLabelBMFont::relayout() {
   std::vector<Line> lines;
   breakLines(&lines);
   float boxWidth = m_fWidth > 0.0f ? m_fWidth : 0.0f;
-  for (Line& line : lines) {
-    line.width = measure(line.begin, line.end);
-    if (m_fWidth <= 0.0f) boxWidth = std::max(boxWidth, line.width);
+  if (m_fWidth <= 0.0f) {
+    for (const Line& line : lines) boxWidth = std::max(boxWidth, line.width);
   }
   const float lineHeight = static_cast<float>(font.lineHeight());
   const float boxHeight = lineHeight * static_cast<float>(lines.size());
@@ -304,17 +292,15 @@ void CCLabelBMFont::relayout() {
       first = false;
       previous = code;
       if (glyph->width > 0 && glyph->height > 0) {
-        const CCTexture2D* page = m_pages[static_cast<size_t>(glyph->page)];
-        const float pixelsWide = static_cast<float>(page->getPixelsWide());
-        const float pixelsHigh = static_cast<float>(page->getPixelsHigh());
+        const CCSize& perTexel = m_texelSizes[static_cast<size_t>(glyph->page)];
         const float left = pen + static_cast<float>(glyph->xOffset);
         const float right = left + static_cast<float>(glyph->width);
         const float upper = top - static_cast<float>(glyph->yOffset);
         const float lower = upper - static_cast<float>(glyph->height);
-        const float u0 = (static_cast<float>(glyph->x) + m_tImageOffset.x) / pixelsWide;
-        const float u1 = (static_cast<float>(glyph->x + glyph->width) + m_tImageOffset.x) / pixelsWide;
-        const float v0 = (static_cast<float>(glyph->y) + m_tImageOffset.y) / pixelsHigh;
-        const float v1 = (static_cast<float>(glyph->y + glyph->height) + m_tImageOffset.y) / pixelsHigh;
+        const float u0 = (static_cast<float>(glyph->x) + m_tImageOffset.x) * perTexel.width;
+        const float u1 = (static_cast<float>(glyph->x + glyph->width) + m_tImageOffset.x) * perTexel.width;
+        const float v0 = (static_cast<float>(glyph->y) + m_tImageOffset.y) * perTexel.height;
+        const float v1 = (static_cast<float>(glyph->y + glyph->height) + m_tImageOffset.y) * perTexel.height;
         Glyph out;
         out.page = glyph->page;
         out.quad.bl = QuadVertex{left, lower, 255, 255, 255, 255, u0, v1};

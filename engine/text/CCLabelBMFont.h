@@ -92,12 +92,13 @@ class CCLabelBMFont : public CCNodeRGBA {
   };
 
   void relayout();
+  // The lines of m_codes and their widths.
   void breakLines(std::vector<Line>* lines) const;
-  float measure(size_t begin, size_t end) const;
   void updateVertexColour();
 
   std::shared_ptr<const detail::BMFontConfiguration> m_pConfiguration;  // shared with the font cache
   std::vector<CCTexture2D*> m_pages;                                    // retained; null where the font has none
+  std::vector<CCSize> m_texelSizes;  // per page, the size of one texel in texture coordinates
   std::string m_sText;
   std::string m_sFntFile;
   CCTextAlignment m_eAlignment = kCCTextAlignmentLeft;

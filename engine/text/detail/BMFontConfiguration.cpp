@@ -107,6 +107,21 @@ void BMFontConfiguration::addGlyph(std::uint32_t code, const BMFontGlyph& glyph)
   }
 }
 
+void BMFontConfiguration::addKerning(std::uint32_t first, std::uint32_t second, int amount) {
+  m_bHasKernings = true;
+  const std::uint64_t key = (static_cast<std::uint64_t>(first) << 32) | second;
+  if (first < kDirectKernings && second < kDirectKernings) {
+    std::int16_t& direct = m_directKernings[first * kDirectKernings + second];
+    if (amount > kKerningElsewhere && amount <= INT16_MAX) {
+      direct = static_cast<std::int16_t>(amount);
+      m_kernings.erase(key);
+      return;
+    }
+    direct = kKerningElsewhere;
+  }
+  m_kernings[key] = amount;
+}
+
 bool BMFontConfiguration::parse(const std::string& contents, const std::string& givenPath) {
   const char* name = givenPath.c_str();
   bool hasCommon = false;
@@ -169,7 +184,7 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
         ++malformed;
         continue;
       }
-      m_kernings[(static_cast<std::uint64_t>(first) << 32) | static_cast<std::uint32_t>(second)] = amount;
+      addKerning(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second), amount);
     }
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/text: a bitmap font read from its text .fnt file, shared by the labels that use it.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,19 +49,28 @@ class BMFontConfiguration {
     const auto found = m_glyphs.find(code);
     return found == m_glyphs.end() ? nullptr : &found->second;
   }
-  bool hasKernings() const { return !m_kernings.empty(); }
+  bool hasKernings() const { return m_bHasKernings; }
   // The pen adjustment between two code points, 0 when the font gives none.
   int kerning(std::uint32_t first, std::uint32_t second) const {
+    if (first < kDirectKernings && second < kDirectKernings) {
+      const std::int16_t direct = m_directKernings[first * kDirectKernings + second];
+      if (direct != kKerningElsewhere) return direct;
+    }
     const auto found = m_kernings.find((static_cast<std::uint64_t>(first) << 32) | second);
     return found == m_kernings.end() ? 0 : found->second;
   }
 
  private:
   static constexpr std::uint32_t kDirectGlyphs = 256;
+  // Pairs of ASCII characters, where most kerning happens, are looked up without hashing.
+  static constexpr std::uint32_t kDirectKernings = 128;
+  // In the direct table: an amount too large for it, kept in m_kernings.
+  static constexpr std::int16_t kKerningElsewhere = INT16_MIN;
 
   BMFontConfiguration() = default;
   bool parse(const std::string& contents, const std::string& givenPath);
   void addGlyph(std::uint32_t code, const BMFontGlyph& glyph);
+  void addKerning(std::uint32_t first, std::uint32_t second, int amount);
 
   std::string m_path;
   int m_lineHeight = 0;
@@ -71,7 +81,9 @@ class BMFontConfiguration {
   BMFontGlyph m_direct[kDirectGlyphs];  // code points below 256, the common case, without hashing
   bool m_hasDirect[kDirectGlyphs] = {};
   std::unordered_map<std::uint32_t, BMFontGlyph> m_glyphs;  // the others
-  std::unordered_map<std::uint64_t, int> m_kernings;        // by (first << 32 | second)
+  std::unordered_map<std::uint64_t, int> m_kernings;        // by (first << 32 | second), the others
+  std::int16_t m_directKernings[kDirectKernings * kDirectKernings] = {};
+  bool m_bHasKernings = false;
 };
 
 }  // namespace detail

@@ -60,6 +60,16 @@ TEST_F(CCLabelBMFontTest, GlyphsSitAtTheirOffsetsOnThePenWithKerningAndTheBoxIsT
   EXPECT_STREQ(text->getString(), "AB");
 }
 
+TEST_F(CCLabelBMFontTest, KerningsBeyondAsciiOrOfLargeAmountsApplyToo) {
+  FontFixture kerned("kerning first=233 second=65 amount=3\nkerning first=66 second=65 amount=40000\n");
+  CCLabelBMFont* text = CCLabelBMFont::create(
+      "\xC3\xA9"
+      "ABA",
+      kerned.fnt().c_str());
+  // U+00E9 advances 6, +3 kerning: A at 9 (+1 offset); then B at 19 - 2; then A at 25 + 40000.
+  EXPECT_EQ(lefts(text), (std::vector<float>{0, 10, 17, 40026}));
+}
+
 TEST_F(CCLabelBMFontTest, AlignmentPlacesEachLineInTheTextBox) {
   // Lines "AB" (16 wide) and "A" (10 wide): a 16 x 32 box, the first line at the top.
   struct Case {
