@@ -132,7 +132,14 @@ void CCTouchDispatcher::setPriority(int priority, CCTouchDelegate* delegate) {
 
 // ---- Touches
 
+bool CCTouchDispatcher::refusedInsideDispatch() const {
+  if (!m_bDispatching) return false;
+  debugLog("[CCTouchDispatcher] a touch event sent from inside a touch callback is refused");
+  return true;
+}
+
 void CCTouchDispatcher::handleTouchBegan(int id, const CCPoint& viewPoint) {
+  if (refusedInsideDispatch()) return;
   if (m_touches.count(id) != 0) {
     debugLog("[CCTouchDispatcher] touch %d began twice: the second begin is ignored", id);
     return;
@@ -144,6 +151,7 @@ void CCTouchDispatcher::handleTouchBegan(int id, const CCPoint& viewPoint) {
 }
 
 void CCTouchDispatcher::handleTouchMoved(int id, const CCPoint& viewPoint) {
+  if (refusedInsideDispatch()) return;
   const auto found = m_touches.find(id);
   if (found == m_touches.end()) {
     debugLog("[CCTouchDispatcher] touch %d moved without a begin: ignored", id);
@@ -158,10 +166,12 @@ void CCTouchDispatcher::handleTouchEnded(int id, const CCPoint& viewPoint) { end
 void CCTouchDispatcher::handleTouchCancelled(int id) { endTouch(id, CCTOUCHCANCELLED, nullptr); }
 
 void CCTouchDispatcher::cancelAllTouches() {
+  if (refusedInsideDispatch()) return;
   while (!m_touches.empty()) endTouch(m_touches.begin()->first, CCTOUCHCANCELLED, nullptr);
 }
 
 void CCTouchDispatcher::endTouch(int id, int phase, const CCPoint* viewPoint) {
+  if (refusedInsideDispatch()) return;
   const auto found = m_touches.find(id);
   if (found == m_touches.end()) {
     debugLog("[CCTouchDispatcher] touch %d ended without a begin: ignored", id);
@@ -183,10 +193,6 @@ void CCTouchDispatcher::endTouch(int id, int phase, const CCPoint* viewPoint) {
 }
 
 void CCTouchDispatcher::dispatch(CCTouch* touch, int phase) {
-  if (m_bDispatching) {
-    debugLog("[CCTouchDispatcher] a touch dispatched from inside a touch callback is refused");
-    return;
-  }
   m_bDispatching = true;
   touch->retain();
 

@@ -48,8 +48,8 @@ class CCTouchDispatcher : public CCObject {
 
   // Engine additions: the touch with this id begins, moves, ends or is cancelled at a view-space
   // location (design points, origin top left, y down). The view sends the mouse here as touch 0; tests
-  // call them directly. Events of a touch that has not begun, and a second begin of a touch that has,
-  // are ignored with a log line.
+  // call them directly. Events of a touch that has not begun, a second begin of a touch that has, and
+  // events sent from inside a touch callback are ignored with a log line.
   void handleTouchBegan(int id, const CCPoint& viewPoint);
   void handleTouchMoved(int id, const CCPoint& viewPoint);
   void handleTouchEnded(int id, const CCPoint& viewPoint);
@@ -62,6 +62,7 @@ class CCTouchDispatcher : public CCObject {
   struct Handler;
 
   static bool comesBefore(const std::unique_ptr<Handler>& a, const std::unique_ptr<Handler>& b);
+  bool refusedInsideDispatch() const;
   void add(CCTouchDelegate* delegate, int priority, bool targeted, bool swallows);
   void insertSorted(std::unique_ptr<Handler> handler);
   Handler* findLive(const CCTouchDelegate* delegate) const;

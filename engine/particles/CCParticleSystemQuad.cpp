@@ -250,10 +250,10 @@ void CCParticleSystemQuad::update(float dt) {
   }
 }
 
-CCParticleState CCParticleSystemQuad::getParticle(unsigned int index) const {
+CCParticleState CCParticleSystemQuad::getParticle(unsigned int index) {
   if (index >= static_cast<unsigned int>(m_nParticleCount)) return CCParticleState{};
   const Particle& particle = m_particles[index];
-  const Frame frame = const_cast<CCParticleSystemQuad*>(this)->currentFrame();
+  const Frame frame = currentFrame();
   return CCParticleState{drawnPosition(particle, frame), particle.size, particle.rotation, particle.color,
                          particle.timeToLive};
 }

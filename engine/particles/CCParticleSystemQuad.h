@@ -144,7 +144,7 @@ class CCParticleSystemQuad : public CCNode {
 
   // Engine additions for tests: live particle index (0 to getParticleCount() - 1), and the seed of
   // the system's random numbers.
-  CCParticleState getParticle(unsigned int index) const;
+  CCParticleState getParticle(unsigned int index);
   void setRandomSeed(std::uint32_t seed);
 
   // The largest capacity a system takes.

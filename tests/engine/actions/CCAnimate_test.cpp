@@ -49,6 +49,18 @@ TEST_F(CCAnimateTest, RepeatForeverCarriesTheTimePastEachRunIntoTheNext) {
   EXPECT_EQ(shownFrame(sprite, shown), 0);
   tick(1, 0.05f);
   EXPECT_EQ(shownFrame(sprite, shown), 1);
+
+  // Kept, stopped and run again, it starts over from its first frame.
+  forever->retain();
+  sprite->stopAllActions();
+  sprite->runAction(forever);
+  tick(1, 0.03f);
+  EXPECT_EQ(shownFrame(sprite, shown), 0);
+  tick(1, 0.03f);
+  EXPECT_EQ(shownFrame(sprite, shown), 0);
+  tick(1, 0.03f);
+  EXPECT_EQ(shownFrame(sprite, shown), 1);
+  forever->release();
 }
 
 TEST_F(CCAnimateTest, RepeatOnceEndsOnTheLastFrameAndRepeatTwiceRunsTwoPasses) {

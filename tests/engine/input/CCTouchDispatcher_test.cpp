@@ -150,6 +150,11 @@ TEST_F(CCTouchDispatcherTest, ChangesDuringADispatchApplyToTheNextOne) {
     touches()->addTargetedDelegate(added, -1, false);
     EXPECT_TRUE(touches()->isRegistered(added));
     EXPECT_FALSE(touches()->isRegistered(removed));
+    // A touch event from inside a dispatch is refused.
+    testing_support::LogCapture log;
+    touches()->handleTouchBegan(5, CCPoint(0, 0));
+    EXPECT_FALSE(touches()->isTouchActive(5));
+    EXPECT_EQ(log.count("from inside a touch callback"), 1u);
   };
   touches()->handleTouchBegan(0, CCPoint(0, 0));
   touches()->handleTouchEnded(0, CCPoint(0, 0));
