@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/actions/CCActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCFrameClock.h"
 #include "engine/director/CCScheduler.h"
@@ -9,8 +11,12 @@
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/ccGLStateCache.h"
 #include "engine/gl/kmGL.h"
+#include "engine/input/CCAccelerometer.h"
+#include "engine/input/CCKeypadDispatcher.h"
+#include "engine/input/CCTouchDispatcher.h"
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/text/CCLabelBMFont.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/view/CCEGLView.h"
 #include "platform/DebugLog.h"
@@ -22,10 +28,23 @@ CCDirector* CCDirector::sharedDirector() {
   return director;
 }
 
-CCDirector::CCDirector() : m_pScheduler(new CCScheduler()), m_pClock(CCFrameClock::steadyClock()) {}
+CCDirector::CCDirector()
+    : m_pScheduler(new CCScheduler()),
+      m_pActionManager(new CCActionManager()),
+      m_pTouchDispatcher(new CCTouchDispatcher()),
+      m_pKeypadDispatcher(new CCKeypadDispatcher()),
+      m_pAccelerometer(new CCAccelerometer()),
+      m_pClock(CCFrameClock::steadyClock()) {
+  m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
+}
 
 CCDirector::~CCDirector() {
   reset();
+  m_pScheduler->unscheduleAll();
+  m_pActionManager->release();
+  m_pTouchDispatcher->release();
+  m_pKeypadDispatcher->release();
+  delete m_pAccelerometer;
   m_pScheduler->release();
 }
 
@@ -81,6 +100,8 @@ bool CCDirector::runFrame(bool measureDt, float injectedDt) {
     CCPoolManager::sharedPoolManager()->pop();
     return false;
   }
+  // Finish callbacks of sounds that ended since the last frame, on this thread.
+  AudioEngine::processEvents();
 
   if (!m_bAnimationStopped) {
     float dt = injectedDt;
@@ -149,6 +170,8 @@ void CCDirector::drawScene() {
 }
 
 void CCDirector::reset() {
+  // Delegates still registered hear of the touch in progress before they go.
+  m_pTouchDispatcher->cancelAllTouches();
   CC_SAFE_RELEASE_NULL(m_pNextScene);
   if (CCScene* running = m_pRunningScene) {
     running->onExit();
@@ -156,13 +179,21 @@ void CCDirector::reset() {
     m_pRunningScene = nullptr;
     running->release();
   }
+  m_pTouchDispatcher->removeAllDelegates();
+  m_pKeypadDispatcher->removeAllDelegates();
+  m_pKeypadDispatcher->setEscapeKeyBound(false);
+  m_pAccelerometer->setDelegate(nullptr);
+  m_pActionManager->removeAllActions();
   m_pScheduler->unscheduleAll();
+  // The action manager's entry went with the rest.
+  m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
   CCPoolManager::sharedPoolManager()->finalize();
   m_bAnimationStopped = false;
   m_bHasLastTick = false;
 }
 
 void CCDirector::purgeCachedData() {
+  CCLabelBMFont::purgeCachedData();
   CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
   CCTextureCache::sharedTextureCache()->removeUnusedTextures();
 }

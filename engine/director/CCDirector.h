@@ -5,16 +5,21 @@
 
 namespace cc {
 
+class CCAccelerometer;
+class CCActionManager;
 class CCEGLView;
 class CCFrameClock;
+class CCKeypadDispatcher;
 class CCScene;
 class CCScheduler;
+class CCTouchDispatcher;
 
 // Runs the frames: one call of mainLoop (or stepFrame) is one iteration of the loop:
 //  1. the pending scene swap: old scene onExit, cleanup and release, then the new one's onEnter;
-//  2. the view's event pump (window, input);
-//  3. one scheduler tick with dt, 4. visiting and drawing the running scene, then the buffer swap
-//     (both skipped while animation is stopped);
+//  2. the view's event pump (window, input: touches and keypad are dispatched here), then the audio
+//     completions (finish callbacks) queued since the last frame;
+//  3. one scheduler tick with dt (the action manager first), 4. visiting and drawing the running
+//     scene, then the buffer swap (both skipped while animation is stopped);
 //  5. the autorelease pool drain.
 // The application sleeps out the rest of the animation interval.
 class CCDirector : public CCObject {
@@ -50,6 +55,11 @@ class CCDirector : public CCObject {
   double getAnimationInterval() const { return m_dAnimationInterval; }
 
   CCScheduler* getScheduler() const { return m_pScheduler; }
+  // Stepped by the scheduler before every other update entry.
+  CCActionManager* getActionManager() const { return m_pActionManager; }
+  CCTouchDispatcher* getTouchDispatcher() const { return m_pTouchDispatcher; }
+  CCKeypadDispatcher* getKeypadDispatcher() const { return m_pKeypadDispatcher; }
+  CCAccelerometer* getAccelerometer() const { return m_pAccelerometer; }
 
   // Engine addition: one frame with dt measured on the frame clock since the previous tick (0 on the
   // first tick and after startAnimation). False once a quit event arrived.
@@ -68,10 +78,11 @@ class CCDirector : public CCObject {
   CCFrameClock* getFrameClock() const { return m_pClock; }
 
   // Engine addition: ends the running scene (onExit, cleanup, release), drops a pending one,
-  // unschedules everything and drains the autorelease pool; the director stays usable. Used when the
-  // loop ends and between tests.
+  // unschedules everything, stops every action, unregisters every touch and keypad delegate (touches
+  // in progress are cancelled), clears the accelerometer delegate and drains the autorelease pool; the
+  // director stays usable. Used when the loop ends and between tests.
   void reset();
-  // Drops the cached sprite frames and textures nobody else holds.
+  // Drops the fonts read so far, and the cached sprite frames and textures nobody else holds.
   void purgeCachedData();
 
  private:
@@ -82,6 +93,10 @@ class CCDirector : public CCObject {
 
   CCEGLView* m_pView = nullptr;
   CCScheduler* m_pScheduler = nullptr;
+  CCActionManager* m_pActionManager = nullptr;
+  CCTouchDispatcher* m_pTouchDispatcher = nullptr;
+  CCKeypadDispatcher* m_pKeypadDispatcher = nullptr;
+  CCAccelerometer* m_pAccelerometer = nullptr;
   CCScene* m_pRunningScene = nullptr;  // retained
   CCScene* m_pNextScene = nullptr;     // retained
   CCFrameClock* m_pClock = nullptr;

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/actions/CCAction.h"
+#include "engine/actions/CCActionManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/director/CCDirector.h"
 #include "engine/director/CCScheduler.h"
 #include "engine/gl/kmGL.h"
+#include "engine/input/CCTouch.h"
 #include "platform/DebugLog.h"
 
 namespace cc {
@@ -48,6 +51,8 @@ CCNode::CCNode()
       m_sAdditionalTransform(CCAffineTransformMakeIdentity()) {}
 
 CCNode::~CCNode() {
+  // The action manager does not own its targets: it must not step this node after it is gone.
+  getActionManager()->removeAllActionsFromTarget(this);
   CC_SAFE_RELEASE(m_pUserObject);
   // The children outlive this node only if someone else holds them: they must not point back.
   if (m_pChildren == nullptr) return;
@@ -304,6 +309,16 @@ CCPoint CCNode::convertToNodeSpaceAR(const CCPoint& worldPoint) {
   return convertToNodeSpace(worldPoint) - m_obAnchorPointInPoints;
 }
 
+CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch) {
+  if (touch == nullptr) return CCPointZero;
+  return convertToNodeSpace(touch->getLocation());
+}
+
+CCPoint CCNode::convertTouchToNodeSpaceAR(CCTouch* touch) {
+  if (touch == nullptr) return CCPointZero;
+  return convertToNodeSpaceAR(touch->getLocation());
+}
+
 void CCNode::setAdditionalTransform(const CCAffineTransform& additionalTransform) {
   m_sAdditionalTransform = additionalTransform;
   m_bHasAdditionalTransform = true;
@@ -374,7 +389,7 @@ void CCNode::onExit() {
 }
 
 void CCNode::cleanup() {
-  // Actions stop here too once the action manager exists.
+  stopAllActions();
   unscheduleAllSelectors();
   if (getChildrenCount() > 0) {
     ChildSnapshot children(m_pChildren);
@@ -408,8 +423,37 @@ void CCNode::unscheduleUpdate() { getScheduler()->unscheduleUpdateForTarget(this
 
 void CCNode::unscheduleAllSelectors() { getScheduler()->unscheduleAllForTarget(this); }
 
-void CCNode::resumeSchedulerAndActions() { getScheduler()->resumeTarget(this); }
+void CCNode::resumeSchedulerAndActions() {
+  getScheduler()->resumeTarget(this);
+  getActionManager()->resumeTarget(this);
+}
 
-void CCNode::pauseSchedulerAndActions() { getScheduler()->pauseTarget(this); }
+void CCNode::pauseSchedulerAndActions() {
+  getScheduler()->pauseTarget(this);
+  getActionManager()->pauseTarget(this);
+}
+
+// ---- Actions
+
+CCActionManager* CCNode::getActionManager() const { return CCDirector::sharedDirector()->getActionManager(); }
+
+CCAction* CCNode::runAction(CCAction* action) {
+  if (action == nullptr) {
+    debugLog("[CCNode] runAction without an action ignored");
+    return nullptr;
+  }
+  getActionManager()->addAction(action, this, !m_bRunning);
+  return action;
+}
+
+void CCNode::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+
+void CCNode::stopAction(CCAction* action) { getActionManager()->removeAction(action); }
+
+void CCNode::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+
+CCAction* CCNode::getActionByTag(int tag) { return getActionManager()->getActionByTag(tag, this); }
+
+unsigned int CCNode::numberOfRunningActions() { return getActionManager()->numberOfRunningActionsInTarget(this); }
 
 }  // namespace cc

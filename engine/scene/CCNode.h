@@ -6,8 +6,11 @@
 
 namespace cc {
 
+class CCAction;
+class CCActionManager;
 class CCArray;
 class CCScheduler;
+class CCTouch;
 
 constexpr int kCCNodeTagInvalid = -1;
 
@@ -127,6 +130,9 @@ class CCNode : public CCObject {
   // The same, with points relative to the anchor.
   CCPoint convertToWorldSpaceAR(const CCPoint& nodePoint);
   CCPoint convertToNodeSpaceAR(const CCPoint& worldPoint);
+  // The touch's location (y up, CCTouch::getLocation) in the node's space; relative to the anchor.
+  CCPoint convertTouchToNodeSpace(CCTouch* touch);
+  CCPoint convertTouchToNodeSpaceAR(CCTouch* touch);
   // Applied after the node's own transform, in the parent's space.
   void setAdditionalTransform(const CCAffineTransform& additionalTransform);
   // (0, 0, content size) in the parent's space.
@@ -146,8 +152,19 @@ class CCNode : public CCObject {
   virtual void onEnter();
   // The node's own timers pause, then the children.
   virtual void onExit();
-  // Unschedules the node's timers, then the children's, depth first.
+  // Stops the node's actions and unschedules its timers, then the children's, depth first.
   virtual void cleanup();
+
+  // ---- Actions (on the director's action manager; paused while the node is not running)
+  CCActionManager* getActionManager() const;
+  // Starts the action on this node and answers it; null (with a log line) for none.
+  CCAction* runAction(CCAction* action);
+  void stopAllActions();
+  void stopAction(CCAction* action);
+  void stopActionByTag(int tag);
+  // The first running action with the tag, or null.
+  CCAction* getActionByTag(int tag);
+  unsigned int numberOfRunningActions();
 
   // ---- Timers (on the director's scheduler; paused while the node is not running)
   CCScheduler* getScheduler() const;
@@ -161,6 +178,7 @@ class CCNode : public CCObject {
   void unscheduleUpdate();
   // Safe from inside one of the node's own timers.
   void unscheduleAllSelectors();
+  // Timers, update entry and actions together.
   void resumeSchedulerAndActions();
   void pauseSchedulerAndActions();
 

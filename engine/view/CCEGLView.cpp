@@ -11,6 +11,8 @@
 #include "engine/gl/CCShaderCache.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/ccGLStateCache.h"
+#include "engine/input/CCKeypadDispatcher.h"
+#include "engine/input/CCTouchDispatcher.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
 #include "platform/DebugLog.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kDefaultWidth = 1136;
 constexpr int kDefaultHeight = 640;
+constexpr int kMouseTouchId = 0;
 
 CCEGLView*& sharedInstance() {
   static CCEGLView* instance = nullptr;
@@ -339,6 +342,7 @@ bool CCEGLView::handleWindowEvent(const SDL_Event& event) {
       return true;
     }
     case SDL_WINDOWEVENT_MINIMIZED: {
+      cancelMouseTouch();
       sendMessage(kCCWindowMessageMinimized, 0, 0, &processed);
       if (!m_bMinimized) {
         m_bMinimized = true;
@@ -362,8 +366,10 @@ bool CCEGLView::handleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_CLOSE:
       sendMessage(kCCWindowMessageClose, 0, 0, &processed);
       return processed;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      cancelMouseTouch();
+      return true;
     default:
-      dispatchInput(event);
       return true;
   }
 }
@@ -382,10 +388,60 @@ long CCEGLView::sendMessage(unsigned int message, std::uintptr_t wParam, std::in
   return m_wndProc(message, wParam, lParam, processed);
 }
 
+CCPoint CCEGLView::windowToView(float x, float y) const {
+  // Mouse positions are in window units; the frame is in drawable pixels (more of them on HiDPI).
+  float pixelsPerUnitX = 1.0f;
+  float pixelsPerUnitY = 1.0f;
+  if (m_pWindow != nullptr) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(m_pWindow, &windowWidth, &windowHeight);
+    if (windowWidth > 0 && windowHeight > 0) {
+      pixelsPerUnitX = m_tFrameSize.width / static_cast<float>(windowWidth);
+      pixelsPerUnitY = m_tFrameSize.height / static_cast<float>(windowHeight);
+    }
+  }
+  // The viewport rect is measured from the lower left; view space starts at its top.
+  const float viewportTop = m_tFrameSize.height - (m_tViewPort.origin.y + m_tViewPort.size.height);
+  return CCPoint((x * pixelsPerUnitX - m_tViewPort.origin.x) / m_fScale, (y * pixelsPerUnitY - viewportTop) / m_fScale);
+}
+
 void CCEGLView::dispatchInput(const SDL_Event& event) {
-  // Mouse events become touches and keys keypad events here once those dispatchers exist; focus loss
-  // will cancel a pressed touch.
-  (void)event;
+  CCDirector* director = CCDirector::sharedDirector();
+  CCTouchDispatcher* touches = director->getTouchDispatcher();
+  // The mouse is touch 0 while the left button is down; the dispatcher knows whether it is.
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT || touches->isTouchActive(kMouseTouchId)) return;
+      touches->handleTouchBegan(kMouseTouchId,
+                                windowToView(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      return;
+    case SDL_MOUSEMOTION:
+      if (!touches->isTouchActive(kMouseTouchId)) return;
+      touches->handleTouchMoved(kMouseTouchId,
+                                windowToView(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT || !touches->isTouchActive(kMouseTouchId)) return;
+      touches->handleTouchEnded(kMouseTouchId,
+                                windowToView(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      return;
+    case SDL_KEYDOWN: {
+      CCKeypadDispatcher* keypad = director->getKeypadDispatcher();
+      // A held key repeats: back is sent once per press.
+      if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0 && !keypad->isEscapeKeyBound()) {
+        keypad->dispatchKeypadMSG(kTypeBackClicked);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CCEGLView::cancelMouseTouch() {
+  CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
+  if (touches->isTouchActive(kMouseTouchId)) touches->handleTouchCancelled(kMouseTouchId);
 }
 
 }  // namespace cc

@@ -114,6 +114,10 @@ class CCEGLView {
   // Engine addition: handles one event as the pump does; false for a quit.
   bool handleEvent(const SDL_Event& event);
 
+  // Engine addition: a window position (SDL mouse coordinates: from the top left of the window, in
+  // window units) in view space: design points from the top left of the drawn area, y down.
+  CCPoint windowToView(float x, float y) const;
+
  private:
   CCEGLView();
   [[nodiscard]] bool createWindow();
@@ -121,8 +125,11 @@ class CCEGLView {
   long sendMessage(unsigned int message, std::uintptr_t wParam, std::intptr_t lParam, bool* processed);
   bool handleWindowEvent(const SDL_Event& event);
   void enterForeground();
-  // Touch, keypad and controller dispatch go here.
+  // The mouse as touch 0 and Escape as the keypad's back; keyboard and controllers reach the game
+  // through the event hook.
   void dispatchInput(const SDL_Event& event);
+  // The mouse touch in progress ends as cancelled (focus lost, minimised).
+  void cancelMouseTouch();
 
   SDL_Window* m_pWindow = nullptr;
   void* m_pGLContext = nullptr;   // SDL_GLContext

@@ -8,6 +8,11 @@
 
 #include "engine/director/CCApplication.h"
 #include "engine/director/CCDirector.h"
+#include "engine/input/CCKeypadDelegate.h"
+#include "engine/input/CCKeypadDispatcher.h"
+#include "engine/input/CCTouch.h"
+#include "engine/input/CCTouchDelegate.h"
+#include "engine/input/CCTouchDispatcher.h"
 #include "engine/scene/CCScene.h"
 #include "tests/engine/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
@@ -17,6 +22,59 @@ using namespace cc;
 namespace {
 
 class CCEGLViewTest : public testing_support::HeadlessEngine {};
+
+SDL_Event mouseEvent(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.x = x;
+    event.motion.y = y;
+  } else {
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  return event;
+}
+
+SDL_Event keyEvent(SDL_Keycode key, Uint8 repeat = 0) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  event.key.repeat = repeat;
+  return event;
+}
+
+// Claims every touch and notes each phase with the view location.
+class TouchLog : public CCObject, public CCTouchDelegate {
+ public:
+  bool ccTouchBegan(CCTouch* touch, CCEvent*) override { return note("began", touch); }
+  void ccTouchMoved(CCTouch* touch, CCEvent*) override { note("moved", touch); }
+  void ccTouchEnded(CCTouch* touch, CCEvent*) override { note("ended", touch); }
+  void ccTouchCancelled(CCTouch* touch, CCEvent*) override { note("cancelled", touch); }
+  struct Entry {
+    std::string phase;
+    int id;
+    CCPoint view;
+  };
+  std::vector<Entry> entries;
+
+ private:
+  bool note(const char* phase, CCTouch* touch) {
+    entries.push_back(Entry{phase, touch->getID(), touch->getLocationInView()});
+    return true;
+  }
+};
+
+class BackLog : public CCObject, public CCKeypadDelegate {
+ public:
+  void keyBackClicked() override { ++backs; }
+  void onKeyDown(int) override { ++keys; }
+  int backs = 0;
+  int keys = 0;
+};
 
 SDL_Event windowEvent(Uint8 which, int data1 = 0, int data2 = 0) {
   SDL_Event event;
@@ -225,4 +283,66 @@ TEST(CCEGLViewWithoutDisplay, TheSharedViewFallsBackToHeadlessWithALogLineAndFra
   EXPECT_TRUE(director->stepFrame(0.0f));
   director->reset();
   CCEGLView::purgeSharedOpenGLView();
+}
+
+TEST_F(CCEGLViewTest, TheLeftMouseButtonIsTouchZeroInViewPointsUnderThePolicy) {
+  // A 1280 x 640 frame on a 1136 x 640 design without border: scale 1280 / 1136, the viewport
+  // reaching above and below the frame.
+  view()->setFrameSize(1280, 640);
+  view()->setDesignResolutionSize(1136, 640, kResolutionNoBorder);
+  const float scale = view()->getScaleX();
+  const CCRect viewport = view()->getViewPortRect();
+  const float top = 640.0f - (viewport.origin.y + viewport.size.height);
+  auto expected = [&](float px, float py) { return CCPoint((px - viewport.origin.x) / scale, (py - top) / scale); };
+
+  TouchLog* log = new TouchLog();
+  director()->getTouchDispatcher()->addTargetedDelegate(log, 0, true);
+  view()->handleEvent(mouseEvent(SDL_MOUSEMOTION, 5, 5));  // no button: no touch
+  view()->handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 50, SDL_BUTTON_RIGHT));
+  view()->handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 50));
+  view()->handleEvent(mouseEvent(SDL_MOUSEMOTION, 200, 300));
+  view()->handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, 210, 310, SDL_BUTTON_RIGHT));
+  view()->handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, 220, 320));
+  view()->handleEvent(mouseEvent(SDL_MOUSEMOTION, 1, 1));
+  ASSERT_EQ(log->entries.size(), 3u);
+  const char* phases[] = {"began", "moved", "ended"};
+  const CCPoint points[] = {expected(100, 50), expected(200, 300), expected(220, 320)};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(log->entries[i].phase, phases[i]);
+    EXPECT_EQ(log->entries[i].id, 0);
+    EXPECT_TRUE(log->entries[i].view.fuzzyEquals(points[i], 1e-3f))
+        << log->entries[i].view.x << ", " << log->entries[i].view.y;
+  }
+  // The top left of the frame lies below the top of the (taller) viewport.
+  EXPECT_GT(expected(0, 0).y, 0.0f);
+
+  // Losing the focus or minimising while pressed cancels the touch; a later release is no touch.
+  for (Uint8 which : {static_cast<Uint8>(SDL_WINDOWEVENT_FOCUS_LOST), static_cast<Uint8>(SDL_WINDOWEVENT_MINIMIZED)}) {
+    log->entries.clear();
+    view()->handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));
+    view()->handleEvent(windowEvent(which));
+    view()->handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, 10, 10));
+    ASSERT_EQ(log->entries.size(), 2u);
+    EXPECT_EQ(log->entries[1].phase, "cancelled");
+  }
+  director()->getTouchDispatcher()->removeDelegate(log);
+  log->release();
+}
+
+TEST_F(CCEGLViewTest, EscapeSendsBackOncePerPressUnlessAKeyBindingUsesIt) {
+  BackLog* log = new BackLog();
+  CCKeypadDispatcher* keypad = director()->getKeypadDispatcher();
+  keypad->addDelegate(log);
+  view()->handleEvent(keyEvent(SDLK_ESCAPE));
+  view()->handleEvent(keyEvent(SDLK_ESCAPE, 1));  // held: a repeat
+  // Letters are never device codes: 'a' would be back and 'c' or 'd' a button.
+  for (SDL_Keycode key : {SDLK_a, SDLK_c, SDLK_d, SDLK_BACKQUOTE, SDLK_UP}) view()->handleEvent(keyEvent(key));
+  EXPECT_EQ(log->backs, 1);
+  EXPECT_EQ(log->keys, 0);
+  keypad->setEscapeKeyBound(true);
+  view()->handleEvent(keyEvent(SDLK_ESCAPE));
+  EXPECT_EQ(log->backs, 1);
+  keypad->setEscapeKeyBound(false);
+  keypad->removeDelegate(log);
+  log->release();
 }

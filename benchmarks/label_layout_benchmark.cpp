@@ -1,0 +1,106 @@
+// label_layout_benchmark [benchmark flags]
+// Runs headless. Lays out a 2,000-character label 1,000 times per repetition with one of the example
+// game's bitmap fonts (95 glyphs, with kernings): the text alternates between two versions so that
+// every setString is a new layout. Once with the width following the longest line, once with words
+// wrapped at a width of 400 points. Prints the CPU time per layout (median of interleaved
+// repetitions).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/director/CCDirector.h"
+#include "engine/text/CCLabelBMFont.h"
+#include "engine/view/CCEGLView.h"
+
+namespace {
+
+constexpr int kCharacters = 2000;
+constexpr int kLayouts = 1000;
+
+// Words of printable ASCII separated by spaces, a line break every 80 characters or so.
+std::string text(char seed) {
+  std::string result;
+  unsigned int state = static_cast<unsigned int>(seed);
+  while (result.size() < static_cast<size_t>(kCharacters)) {
+    state = state * 1103515245u + 12345u;
+    const unsigned int word = 2 + (state >> 16) % 9;
+    for (unsigned int i = 0; i < word && result.size() < static_cast<size_t>(kCharacters); ++i) {
+      state = state * 1103515245u + 12345u;
+      result.push_back(static_cast<char>(33 + (state >> 16) % 94));
+    }
+    if (result.size() < static_cast<size_t>(kCharacters)) result.push_back(result.size() % 80 < 8 ? '\n' : ' ');
+  }
+  return result;
+}
+
+void layout(benchmark::State& state, float width) {
+  cc::CCLabelBMFont* label =
+      cc::CCLabelBMFont::create("", GP_BENCHMARK_FONT, width, cc::kCCTextAlignmentCenter, cc::CCPointZero);
+  if (label == nullptr) {
+    state.SkipWithError("the font cannot be read");
+    return;
+  }
+  label->retain();
+  const std::string texts[2] = {text('a'), text('b')};
+  int which = 0;
+  for (auto _ : state) {
+    label->setString(texts[which]);
+    which ^= 1;
+  }
+  state.counters["glyphs"] = label->getGlyphCount();
+  state.counters["lines"] = label->getContentSize().height / 27.0;
+  label->release();
+  cc::CCPoolManager::sharedPoolManager()->finalize();
+}
+
+void BM_LabelLayoutAutomaticWidth(benchmark::State& state) { layout(state, cc::kCCLabelAutomaticWidth); }
+BENCHMARK(BM_LabelLayoutAutomaticWidth)->Iterations(kLayouts)->Unit(benchmark::kMicrosecond);
+
+void BM_LabelLayoutWrappedAt400(benchmark::State& state) { layout(state, 400.0f); }
+BENCHMARK(BM_LabelLayoutWrappedAt400)->Iterations(kLayouts)->Unit(benchmark::kMicrosecond);
+
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        m_median[run.run_name.str()] = run.GetAdjustedCPUTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double median(const std::string& name) const {
+    const auto found = m_median.find(name);
+    return found == m_median.end() ? -1.0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> m_median;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char repetitions[] = "--benchmark_repetitions=7";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> arguments = {argv[0], repetitions, interleaving, aggregates};
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  int argumentCount = static_cast<int>(arguments.size());
+  benchmark::Initialize(&argumentCount, arguments.data());
+  cc::CCDirector::sharedDirector()->setOpenGLView(cc::CCEGLView::createHeadless());
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nCPU time per layout of %d characters (median of the repetitions):\n", kCharacters);
+  const double automatic = reporter.median("BM_LabelLayoutAutomaticWidth/iterations:1000");
+  const double wrapped = reporter.median("BM_LabelLayoutWrappedAt400/iterations:1000");
+  if (automatic >= 0) std::printf("  automatic width:  %.1f us\n", automatic);
+  if (wrapped >= 0) std::printf("  wrapped at 400:   %.1f us\n", wrapped);
+  benchmark::Shutdown();
+  return 0;
+}
