@@ -1,10 +1,14 @@
 #include "model/catalogue/KXModelFont.h"
 
+#include "engine/text/CCLabelBMFont.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
+
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeColor.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributePoint.h"
 #include "model/core/KXPAttributeString.h"
+#include "platform/DebugLog.h"
 
 using namespace cc;
 
@@ -42,4 +46,17 @@ KXModelFont::KXModelFont() : KXModel(kClassName, "Default Font") {
 
 std::string KXModelFont::fontFile() const {
   return "data/fonts/KXModelFont_ID" + std::to_string(static_cast<int>(id())) + ".fnt";
+}
+
+CCLabelBMFont* KXModelFont::createLabel() const {
+  const std::string file = fontFile();
+  CCLabelBMFont* label =
+      CCLabelBMFont::create("0", file.c_str(), kCCLabelAutomaticWidth, kCCTextAlignmentLeft, CCPointZero);
+  if (label == nullptr) {
+    debugLog("[KXModelFont] - %s: no label from %s", kx_catalogue::describe(*this).c_str(), file.c_str());
+    return nullptr;
+  }
+  label->setAlignment(kCCTextAlignmentLeft);
+  label->setAnchorPoint(CCPoint(0.0f, 0.5f));
+  return label;
 }

@@ -2,13 +2,16 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "engine/text/CCLabelBMFont.h"
 #include "model/catalogue/KXModelFont.h"
+#include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributeString.h"
+#include "platform/DebugLog.h"
 
 using namespace cc;
 
@@ -93,6 +96,31 @@ int KXModelObjectLabel::alignmentIndex() const {
 KXModelFont* KXModelObjectLabel::font() const {
   const unsigned int id = CCString(m_font->value()).uintValue();
   return dynamic_cast<KXModelFont*>(kx_catalogue::registeredModel(id));
+}
+
+CCLabelBMFont* KXModelObjectLabel::createLabel() const {
+  const KXModelFont* fontModel = font();
+  if (fontModel == nullptr) return nullptr;
+  CCLabelBMFont* label = fontModel->createLabel();
+  if (label == nullptr) return nullptr;
+  static const CCPoint kAnchors[] = {CCPoint(0.0f, 0.5f), CCPoint(0.5f, 0.5f), CCPoint(1.0f, 0.5f)};
+  label->setAnchorPoint(kAnchors[alignmentIndex()]);
+  label->setTracking(m_tracking->value());
+  const std::string& action = m_action->value();
+  if (action == kCustomVector) {
+    label->setString(m_text->value());
+  } else if (action == kStartSceneName) {
+    const int sectionId = pickedSectionId();
+    debugLog(" secene ID: %d", sectionId);
+    const KXModel* section =
+        sectionId > 0 ? dynamic_cast<KXModelLevelSection*>(kx_catalogue::registeredModel(static_cast<unsigned int>(sectionId)))
+                      : nullptr;
+    if (section != nullptr) {
+      debugLog(" secene NAME: %s", section->name().c_str());
+      label->setString(section->name());
+    }
+  }
+  return label;
 }
 
 bool KXModelObjectLabel::showsUserText() const {

@@ -6,6 +6,10 @@
 #include "engine/base/CCGeometry.h"
 #include "model/catalogue/KXModelObject.h"
 
+namespace cc {
+class CCLabelBMFont;
+}
+
 class KXModelFont;
 class KXPAttributeEnum;
 class KXPAttributeString;
@@ -40,6 +44,10 @@ class KXModelObjectLabel : public KXModelObject {
   int alignmentIndex() const;
   // The font model the "Font" key names, or null (also when the id names a model of another class).
   KXModelFont* font() const;
+  // The autoreleased engine label: the font's label, anchored by the alignment, with the tracking, and
+  // showing the user text or the name of the picked start section (score and loading labels get their
+  // text from the runtime). Null when "Font" names no font or the font file fails.
+  cc::CCLabelBMFont* createLabel() const;
 
   // The measured size of a user text (points).
   const cc::CCSize& calculatedSize() const { return m_calculatedSize; }

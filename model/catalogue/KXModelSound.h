@@ -14,6 +14,7 @@ class KXModelSound : public KXModel, public KXSoundLinkTarget {
   static constexpr const char* kClassName = "KXModelSound";
 
   explicit KXModelSound(const std::string& name);
+  // The music stops when this sound is it; otherwise its file leaves the audio engine's cache.
   ~KXModelSound() override;
 
   // Where the mute flags come from (saved progress); both answer false until set. Empty functions
@@ -27,6 +28,24 @@ class KXModelSound : public KXModel, public KXSoundLinkTarget {
   // so the file name never leaves the sounds folder.
   bool setFileFormat(const std::string& format);
 
+  // Plays the file as an effect and answers its audio id; -1, playing nothing, while effects are
+  // muted. A non-looping playback's id returns to -1 when it ends by itself.
+  int playEffect(bool loop);
+  // Plays the file as the background music, stopping every other sound's music first. While music is
+  // muted nothing plays, but the sound stays marked as the music (the sound controller restarts it
+  // when music is unmuted). Does nothing while the sound is marked playing.
+  void playMusic(bool loop);
+  // Stops that playback (a negative id: the last effect's, which is then forgotten) and the music when
+  // this sound is the music.
+  void stop(int audioId);
+  // The last effect, when it loops, ends after its current pass.
+  void stopLooping();
+  // A negative id stands for the last effect. Volume 0 to 1.
+  void setVolume(int audioId, float volume);
+  float volume(int audioId) const;
+  // Every sound that is the music stops it and its last effect.
+  static void stopAllMusic();
+
   int audioId() const { return m_audioId; }
   bool isMusic() const { return m_isMusic; }
   bool isMusicLooping() const { return m_musicLoop; }
@@ -39,6 +58,8 @@ class KXModelSound : public KXModel, public KXSoundLinkTarget {
  protected:
   static bool effectsMuted();
   static bool musicMuted();
+  // When that playback ends by itself, the last effect's id is forgotten if it is still that one.
+  void forgetWhenFinished(int audioId);
 
   std::string m_fileFormat = "mp3";
   int m_audioId = -1;  // the effect playback started last; -1 for none

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/actions/CCAnimate.h"
+#include "engine/actions/CCRepeat.h"
+#include "engine/actions/CCRepeatForever.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
@@ -84,8 +87,6 @@ CCSize KXModelSpriteContainer::currentFrameSourceSize() const {
 void KXModelSpriteContainer::setAnimationTimeScaled(float seconds) { setAnimationTime(seconds * m_animationSpeed); }
 
 CCSprite* KXModelSpriteContainer::createNode(float speedFactor, bool loop) const {
-  (void)speedFactor;
-  (void)loop;
   if (m_sprites->count() == 0) {
     debugLog("null sprite or sprites count");
     return nullptr;
@@ -95,6 +96,25 @@ CCSprite* KXModelSpriteContainer::createNode(float speedFactor, bool loop) const
     debugLog("null sprite model");
     return nullptr;
   }
+  if (m_sprites->count() == 1) return node;
+  const double delay = (1.0 / kFramesPerSecond) / speedFactor / m_animationSpeed;  // seconds per frame
+  if (!std::isfinite(delay) || delay <= 0.0) {
+    // A speed of 0 would hold the first frame for ever; a negative one has no meaning for a delay.
+    debugLog("[KXModelSpriteContainer] - %s: speed %f x %f gives no frame delay; it shows its first frame",
+             kx_catalogue::describe(*this).c_str(), static_cast<double>(speedFactor),
+             static_cast<double>(m_animationSpeed));
+    return node;
+  }
+  CCArray* frames = CCArray::createWithCapacity(m_sprites->count());
+  for (CCObject* object : *m_sprites) {
+    // A missing frame is left out (the frame cache logs it).
+    if (CCSpriteFrame* frame = static_cast<KXModelSprite*>(object)->spriteFrame()) frames->addObject(frame);
+  }
+  CCAnimate* animate = CCAnimate::create(CCAnimation::createWithSpriteFrames(frames, static_cast<float>(delay)));
+  CCAction* action = loop ? static_cast<CCAction*>(CCRepeatForever::create(animate))
+                          : static_cast<CCAction*>(CCRepeat::create(animate, 1));
+  action->setTag(kFrameAnimationTag);
+  node->runAction(action);
   return node;
 }
 

@@ -47,8 +47,8 @@ class KXModelSpriteContainer : public KXModel, public KXSpriteContainerLinkTarge
 
   // The display node: an autoreleased sprite of the first frame; with more than one sprite it runs the
   // frame animation (tag 76), forever when loop is true, else once, each frame lasting
-  // (1/30) / speedFactor / animationSpeed seconds. Null, with a log line, without sprites or when the
-  // first frame is missing.
+  // (1/30) / speedFactor / animationSpeed seconds (speeds that give no positive delay show the first
+  // frame, with a log line). Null, with a log line, without sprites or when the first frame is missing.
   cc::CCSprite* createNode(float speedFactor, bool loop) const;
   // The stand-alone texture of the first sprite, for effects that draw textures (trails, flags,
   // particles): "data/effects/KXModelSprite_ID<id>.png", else "data/images/KXModelSprite_ID<id>.png";

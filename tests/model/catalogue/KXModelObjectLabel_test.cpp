@@ -5,11 +5,17 @@
 #include "engine/base/CCString.h"
 
 #include "engine/base/CCDictionary.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/text/CCLabelBMFont.h"
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelObjectLoadingBar.h"
 #include "model/core/KXPAttributeEnum.h"
+#include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributeString.h"
+#include "tests/engine/text/FontFixture.h"
 #include "tests/model/catalogue/CatalogueTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace cc;
 using namespace catalogue_testing;
@@ -129,4 +135,90 @@ TEST_F(LabelTest, ALoadingBarIsNamedAndCopiedAsOne) {
   EXPECT_EQ(bar->name(), "Loading Bar");
   EXPECT_NE(dynamic_cast<KXModelObjectLoadingBar*>(bar->clone()), nullptr);
   EXPECT_NE(dynamic_cast<KXModelObjectLabel*>(label()->clone()), nullptr);
+}
+
+namespace {
+
+// Labels made from a font file in a game folder of their own.
+class LabelWithFontTest : public CatalogueEngineTest {
+ protected:
+  void SetUp() override {
+    CatalogueEngineTest::SetUp();
+    CCFileUtils::sharedFileUtils()->setResourceRoot(m_game.path());
+    load({dict({{"className", str("KXModelFont")}, {"id", str("34")}}),
+          dict({{"className", str("KXModelFont")}, {"id", str("35")}}),
+          dict({{"className", str("KXModelLevelSection")}, {"id", str("36")}, {"Name", dict({{"value", str("Caves")}})}})});
+    m_game.write("data/fonts/KXModelFont_ID34.fnt", testing_support::FontFixture::text());
+    testing_support::writePng(m_game.file("data/fonts/page.png"), 64, 64,
+                              [](int, int) { return testing_support::Rgba{255, 255, 255, 255}; });
+  }
+  static KXModelObjectLabel* label(const char* action, const char* alignment, const char* font = "34") {
+    KXModelObjectLabel* made = dynamic_cast<KXModelObjectLabel*>(controller().createModel("KXModelObjectLabel"));
+    dynamic_cast<KXPAttributeEnum*>(made->attributeNamed("Action"))->setValue(action);
+    dynamic_cast<KXPAttributeEnum*>(made->attributeNamed("Alignment"))->setValue(alignment);
+    dynamic_cast<KXPAttributeEnum*>(made->attributeNamed("Font"))->setValue(font);
+    dynamic_cast<KXPAttributeString*>(made->attributeNamed("Text"))->setValue("AB");
+    return made;
+  }
+  testing_support::TempFolder m_game;
+};
+
+}  // namespace
+
+TEST_F(LabelWithFontTest, TheLabelIsAnchoredByItsAlignmentAndShowsItsText) {
+  const KXModelFont* font = model<KXModelFont>(34);
+  CCLabelBMFont* plain = font->createLabel();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_STREQ(plain->getString(), "0");
+  EXPECT_TRUE(plain->getAnchorPoint().equals(CCPoint(0.0f, 0.5f)));
+  EXPECT_EQ(plain->getAlignment(), kCCTextAlignmentLeft);
+
+  struct Case {
+    const char* action;
+    const char* alignment;
+    CCPoint anchor;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"kCustomVector", "kCCTextAlignmentRight", {0.5f, 0.5f}, "AB"},
+      {"kScoreVector", "kCCTextAlignmentRight", {1.0f, 0.5f}, "0"},
+      {"kScoreVector", "kCCTextAlignmentLeft", {0.0f, 0.5f}, "0"},
+      {"kLoadingCounter", "kCCTextAlignmentCenter", {0.5f, 0.5f}, "0"},
+  };
+  for (const Case& test : cases) {
+    KXModelObjectLabel* made = label(test.action, test.alignment);
+    dynamic_cast<KXPAttributeFloat*>(made->attributeNamed("Tracking"))->setValue(3.0f);
+    CCLabelBMFont* engineLabel = made->createLabel();
+    ASSERT_NE(engineLabel, nullptr) << test.action;
+    EXPECT_TRUE(engineLabel->getAnchorPoint().equals(test.anchor)) << test.action << " " << test.alignment;
+    EXPECT_STREQ(engineLabel->getString(), test.text) << test.action;
+    EXPECT_EQ(engineLabel->getTracking(), 3.0f);
+  }
+}
+
+TEST_F(LabelWithFontTest, TheStartSceneLabelNamesThePickedSection) {
+  int picked = 0;
+  KXModelObjectLabel::setPickedSectionSource([&picked] { return picked; });
+  KXModelObjectLabel* made = label("kStartSceneName", "kCCTextAlignmentCenter");
+  testing_support::LogCapture log;
+  EXPECT_STREQ(made->createLabel()->getString(), "0");
+  EXPECT_EQ(log.count(" secene ID: 0"), 1u);
+  EXPECT_EQ(log.count(" secene NAME"), 0u);
+  picked = 36;
+  EXPECT_STREQ(made->createLabel()->getString(), "Caves");
+  EXPECT_EQ(log.count(" secene NAME: Caves"), 1u);
+  // An id that names no section leaves the text.
+  picked = 34;
+  EXPECT_STREQ(made->createLabel()->getString(), "0");
+}
+
+TEST_F(LabelWithFontTest, NoFontOrABrokenFontFileGivesNoLabel) {
+  testing_support::LogCapture log;
+  EXPECT_EQ(label("kCustomVector", "kCCTextAlignmentLeft", "35")->createLabel(), nullptr);  // no file
+  EXPECT_EQ(log.count("[KXModelFont] - KXModelFont 35: no label from data/fonts/KXModelFont_ID35.fnt"), 1u);
+  EXPECT_EQ(label("kCustomVector", "kCCTextAlignmentLeft", "36")->createLabel(), nullptr);  // a section
+  // An emptied choice takes the first font again at the next list refresh.
+  KXModelObjectLabel* emptied = label("kCustomVector", "kCCTextAlignmentLeft", "");
+  emptied->refreshFontList();
+  EXPECT_NE(emptied->createLabel(), nullptr);
 }

@@ -4,7 +4,12 @@
 
 #include <cmath>
 
+#include "engine/actions/CCAnimate.h"
+#include "engine/actions/CCRepeat.h"
+#include "engine/actions/CCRepeatForever.h"
+#include "engine/base/CCArray.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/sprites/CCAnimation.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/textures/CCTexture2D.h"
 #include "engine/textures/CCTextureCache.h"
@@ -94,6 +99,34 @@ TEST_F(SpriteContainerTest, TheDisplayNodeIsTheFirstFrameOrNothingWithALogLine) 
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->retainCount(), 1u);  // autoreleased
   EXPECT_EQ(node->displayFrame(), still->spriteAt(0)->spriteFrame());
+  EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(SpriteContainerTest, MoreSpritesRunATaggedFrameAnimationAtTheSpeedsGiven) {
+  KXModelSpriteContainer* container = containerWithSprites(3);
+  CCSprite* looping = container->createNode(2.0f, true);
+  ASSERT_NE(looping, nullptr);
+  const auto* forever = dynamic_cast<CCRepeatForever*>(looping->getActionByTag(KXModelSpriteContainer::kFrameAnimationTag));
+  ASSERT_NE(forever, nullptr);
+  const auto* animate = dynamic_cast<CCAnimate*>(forever->getInnerAction());
+  ASSERT_NE(animate, nullptr);
+  EXPECT_FLOAT_EQ(animate->getAnimation()->getDelayPerUnit(), 1.0f / 60.0f);
+  EXPECT_EQ(animate->getAnimation()->getFrames()->count(), 3u);
+
+  container->setAnimationSpeed(0.5f);
+  CCSprite* once = container->createNode(1.0f, false);
+  const auto* repeat = dynamic_cast<CCRepeat*>(once->getActionByTag(KXModelSpriteContainer::kFrameAnimationTag));
+  ASSERT_NE(repeat, nullptr);
+  EXPECT_FLOAT_EQ(dynamic_cast<CCAnimate*>(repeat->getInnerAction())->getAnimation()->getDelayPerUnit(), 1.0f / 15.0f);
+
+  // Speeds that give no frame delay show the first frame still.
+  testing_support::LogCapture log;
+  for (const float speed : {0.0f, -1.0f, NAN}) {
+    CCSprite* held = container->createNode(speed, true);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->numberOfRunningActions(), 0u) << speed;
+  }
+  EXPECT_EQ(log.count("gives no frame delay"), 3u);
 }
 
 TEST_F(SpriteContainerTest, TheEffectTextureNeedsTheFlagAndPrefersTheEffectsFile) {
