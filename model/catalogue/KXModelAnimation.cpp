@@ -48,10 +48,9 @@ void KXModelAnimation::addChild(KXModel* child) {
 }
 
 void KXModelAnimation::sortChildren() {
-  std::stable_sort(m_children->begin(), m_children->end(),
-                   [](const CCObject* a, const CCObject* b) {
-                     return compareByZDepth(static_cast<const KXModel*>(a), static_cast<const KXModel*>(b));
-                   });
+  std::stable_sort(m_children->begin(), m_children->end(), [](const CCObject* a, const CCObject* b) {
+    return compareByZDepth(static_cast<const KXModel*>(a), static_cast<const KXModel*>(b));
+  });
 }
 
 void KXModelAnimation::removeAllChildren() {

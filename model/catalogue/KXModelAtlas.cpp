@@ -89,10 +89,10 @@ void KXModelAtlas::pack() {
     order.push_back(sprite);
   }
   // Tallest first; among equal heights the higher id first (a stable sort keeps the first order).
-  std::sort(order.begin(), order.end(), [](const KXModelSprite* a, const KXModelSprite* b) { return a->id() > b->id(); });
-  std::stable_sort(order.begin(), order.end(), [](const KXModelSprite* a, const KXModelSprite* b) {
-    return a->size().height > b->size().height;
-  });
+  std::sort(order.begin(), order.end(),
+            [](const KXModelSprite* a, const KXModelSprite* b) { return a->id() > b->id(); });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const KXModelSprite* a, const KXModelSprite* b) { return a->size().height > b->size().height; });
   const int width = saturatingToInt(m_width->value());
   const int height = saturatingToInt(m_height->value());
   const float padding = static_cast<float>(saturatingToInt(m_padding->value()));

@@ -2,7 +2,6 @@
 
 #include "engine/text/CCLabelBMFont.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
-
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeColor.h"
 #include "model/core/KXPAttributeFloat.h"

@@ -28,8 +28,7 @@ float anchoredCoordinate(float value, float design, float visible, float origin)
 
 }  // namespace
 
-KXModelObject::KXModelObject(const std::string& className, const std::string& name)
-    : KXModelCompound(className, name) {
+KXModelObject::KXModelObject(const std::string& className, const std::string& name) : KXModelCompound(className, name) {
   m_transform = addAttributeOfKind<KXPAttributeGroup>("Transform");
   m_position = addAttributeOfKind<KXPAttributePoint>("Position", 0, m_transform);
   m_position->setDefaultValue(CCPointZero);
@@ -57,9 +56,7 @@ CCPoint KXModelObject::position(float time, int track) const {
   return m_position->value() + m_position->animatedValue(time, track);
 }
 
-CCPoint KXModelObject::positionAnimation(float time, int track) const {
-  return m_position->animatedValue(time, track);
-}
+CCPoint KXModelObject::positionAnimation(float time, int track) const { return m_position->animatedValue(time, track); }
 
 void KXModelObject::setScale(const CCPoint& scale) { m_scale->setValue(scale); }
 

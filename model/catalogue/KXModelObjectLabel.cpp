@@ -46,15 +46,14 @@ KXModelObjectLabel::KXModelObjectLabel() : KXModelObject(kClassName, "Untitled")
                      {{kCustomVector, "User Text"}, {kScoreVector, "Score"}, {kStartSceneName, "Start Scene Name"}});
   m_world = addEnum(this, "World", {});
   m_world->hide();
-  m_scoreType =
-      addEnum(this, "Score Type", {{"kScoreDistance", "Distance"}, {"kScorePoints", "Points"}, {"kScoreCoins", "Coins"}});
+  m_scoreType = addEnum(this, "Score Type",
+                        {{"kScoreDistance", "Distance"}, {"kScorePoints", "Points"}, {"kScoreCoins", "Coins"}});
   m_scoreType->hide();
   m_amount = addEnum(this, "Amount", {{"kScoreBest", "Best"}, {"kScoreCurrent", "Current"}, {"kScoreTotal", "Total"}});
   m_amount->hide();
-  m_alignment = addEnum(this, "Alignment",
-                        {{"kCCTextAlignmentLeft", "Left"},
-                         {"kCCTextAlignmentCenter", "Center"},
-                         {"kCCTextAlignmentRight", "Right"}});
+  m_alignment = addEnum(
+      this, "Alignment",
+      {{"kCCTextAlignmentLeft", "Left"}, {"kCCTextAlignmentCenter", "Center"}, {"kCCTextAlignmentRight", "Right"}});
   m_alignment->hide();
   m_text = addAttributeOfKind<KXPAttributeString>("Text");
   m_text->setDefaultValue("");
@@ -113,8 +112,9 @@ CCLabelBMFont* KXModelObjectLabel::createLabel() const {
     const int sectionId = pickedSectionId();
     debugLog(" secene ID: %d", sectionId);
     const KXModel* section =
-        sectionId > 0 ? dynamic_cast<KXModelLevelSection*>(kx_catalogue::registeredModel(static_cast<unsigned int>(sectionId)))
-                      : nullptr;
+        sectionId > 0
+            ? dynamic_cast<KXModelLevelSection*>(kx_catalogue::registeredModel(static_cast<unsigned int>(sectionId)))
+            : nullptr;
     if (section != nullptr) {
       debugLog(" secene NAME: %s", section->name().c_str());
       label->setString(section->name());

@@ -53,12 +53,9 @@ KXModelScreen::KXModelScreen(const std::string& className, const std::string& na
                               {"kLeadBolt", "LeadBolt"},
                               {"kRevMob", "RevMob"},
                               {"kVungle", "Vungle"}});
-  m_adBanner = addEnum(this, "Ad Banner",
-                       {{kNoAds, "None"},
-                        {"kAdMob", "AdMob"},
-                        {"kFacebook", "Facebook"},
-                        {"kHeyzap", "HeyZap"},
-                        {"kRevMob", "RevMob"}});
+  m_adBanner = addEnum(
+      this, "Ad Banner",
+      {{kNoAds, "None"}, {"kAdMob", "AdMob"}, {"kFacebook", "Facebook"}, {"kHeyzap", "HeyZap"}, {"kRevMob", "RevMob"}});
   m_interstitialFrequency = addAttributeOfKind<KXPAttributeFloat>("Ad Interstitials Freq.");
   m_interstitialFrequency->setDefaultValue(1.0f);
   m_bannerFrequency = addAttributeOfKind<KXPAttributeFloat>("Ad Banner Freq.");

@@ -66,7 +66,8 @@ class KXModelScreenScene : public KXModelScreen {
   void copyFrom(const KXModel* other) override;
 
  private:
-  float componentValue(const KXModelComponent* component, const char* attribute, const KXPAttributeFloat* fallback) const;
+  float componentValue(const KXModelComponent* component, const char* attribute,
+                       const KXPAttributeFloat* fallback) const;
   // Adds a new registered component of the class holding the values (attribute name, value); logs
   // and adds nothing when the class cannot be made.
   void migrateIntoComponent(const char* className, std::initializer_list<std::pair<const char*, float>> values);

@@ -36,10 +36,10 @@ TEST_F(AnimationTest, ReadsItsFlagsAndKeepsItsChildrenInDepthOrder) {
               {"looped", str("0")},
               {"duration", str("1.5")},
               {"animationSpeed", str("2")}}),
-        dict({{"className", str("KXModelAnimation")}, {"id", str("3")}, {"looped", str("")}}),
-        object(10, 5), object(11, 1), object(12, 3), object(13, 3),
-        dict({{"className", str("KXModelSound")}, {"id", str("14")}})},
-       {dict({{"id", str("1")}, {"children", array({str("10"), str("14"), str("11"), str("12"), str("99"), str("13")})}})});
+        dict({{"className", str("KXModelAnimation")}, {"id", str("3")}, {"looped", str("")}}), object(10, 5),
+        object(11, 1), object(12, 3), object(13, 3), dict({{"className", str("KXModelSound")}, {"id", str("14")}})},
+       {dict({{"id", str("1")},
+              {"children", array({str("10"), str("14"), str("11"), str("12"), str("99"), str("13")})}})});
   const KXModelAnimation* animation = model<KXModelAnimation>(1);
   ASSERT_NE(animation, nullptr);
   EXPECT_TRUE(animation->isLooped());

@@ -17,7 +17,8 @@ namespace {
 
 class LevelSectionTest : public CatalogueTest {
  protected:
-  static std::string section(unsigned int id, const char* screen, std::initializer_list<std::pair<std::string, std::string>> keys = {}) {
+  static std::string section(unsigned int id, const char* screen,
+                             std::initializer_list<std::pair<std::string, std::string>> keys = {}) {
     std::string entry = dict({{"className", str("KXModelLevelSection")}, {"id", str(std::to_string(id))}});
     entry.resize(entry.size() - std::string("</dict>").size());
     if (screen != nullptr) entry += "<key>parentScreenId</key>" + str(screen);
@@ -39,10 +40,12 @@ class CharacterObject : public KXModelObject {
 }  // namespace
 
 TEST_F(LevelSectionTest, ReadsItsFlagsScreenAndPlaceAmongTheScreensSections) {
-  load({section(1, "7", {{"muted", "1"}, {"solo", "true"}, {"initSection", "0"}}), section(2, "8", {{"muted", "false"}}),
-        section(3, "7"), section(4, nullptr), section(5, "7"),
-        dict({{"className", str("KXModelLevelSection")}, {"id", str("6")},
-              {"Play Cooldown", dict({{"value", str("2.9")}})}, {"End Distance", dict({{"value", str("500")}})}})},
+  load({section(1, "7", {{"muted", "1"}, {"solo", "true"}, {"initSection", "0"}}),
+        section(2, "8", {{"muted", "false"}}), section(3, "7"), section(4, nullptr), section(5, "7"),
+        dict({{"className", str("KXModelLevelSection")},
+              {"id", str("6")},
+              {"Play Cooldown", dict({{"value", str("2.9")}})},
+              {"End Distance", dict({{"value", str("500")}})}})},
        {dict({{"id", str("1")}}), dict({{"id", str("2")}}), dict({{"id", str("3")}}), dict({{"id", str("4")}}),
         dict({{"id", str("5")}}), dict({{"id", str("6")}})});
   const KXModelLevelSection* first = model<KXModelLevelSection>(1);

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/core/KXPAttribute.h"
-
 #include "engine/base/CCArray.h"
+#include "model/core/KXPAttribute.h"
 #include "tests/model/catalogue/CatalogueTestSupport.h"
 #include "tests/support/LogCapture.h"
 

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/CCString.h"
-
 #include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/text/CCLabelBMFont.h"
 #include "model/catalogue/KXModelFont.h"
@@ -147,10 +146,13 @@ class LabelWithFontTest : public CatalogueEngineTest {
     CCFileUtils::sharedFileUtils()->setResourceRoot(m_game.path());
     load({dict({{"className", str("KXModelFont")}, {"id", str("34")}}),
           dict({{"className", str("KXModelFont")}, {"id", str("35")}}),
-          dict({{"className", str("KXModelLevelSection")}, {"id", str("36")}, {"Name", dict({{"value", str("Caves")}})}})});
+          dict({{"className", str("KXModelLevelSection")},
+                {"id", str("36")},
+                {"Name", dict({{"value", str("Caves")}})}})});
     m_game.write("data/fonts/KXModelFont_ID34.fnt", testing_support::FontFixture::text());
-    testing_support::writePng(m_game.file("data/fonts/page.png"), 64, 64,
-                              [](int, int) { return testing_support::Rgba{255, 255, 255, 255}; });
+    testing_support::writePng(m_game.file("data/fonts/page.png"), 64, 64, [](int, int) {
+      return testing_support::Rgba{255, 255, 255, 255};
+    });
   }
   static KXModelObjectLabel* label(const char* action, const char* alignment, const char* font = "34") {
     KXModelObjectLabel* made = dynamic_cast<KXModelObjectLabel*>(controller().createModel("KXModelObjectLabel"));

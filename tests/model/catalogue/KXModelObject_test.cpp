@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "model/core/KXPAttribute.h"
-
 #include "engine/director/CCDirector.h"
 #include "engine/view/CCEGLView.h"
 #include "model/core/KXModelGeneralSettings.h"
+#include "model/core/KXPAttribute.h"
 #include "tests/model/catalogue/CatalogueTestSupport.h"
 
 using namespace cc;
@@ -68,7 +67,8 @@ TEST_F(ObjectTest, AnchoredPositionKeepsTheDistanceToTheNearestEdge) {
   CCDirector::sharedDirector()->setOpenGLView(view);
   view->setDesignResolutionSize(1136.0f, 640.0f, kResolutionFixedHeight);
   ASSERT_TRUE(CCDirector::sharedDirector()->getVisibleSize().equals(CCSize(1280.0f, 640.0f)));
-  KXModelGeneralSettings* settings = dynamic_cast<KXModelGeneralSettings*>(controller().createModel("KXModelGeneralSettings"));
+  KXModelGeneralSettings* settings =
+      dynamic_cast<KXModelGeneralSettings*>(controller().createModel("KXModelGeneralSettings"));
   settings->loadAttributes(parse(dict({{"id", str("1")}, {"orientation", str("KXPScreenOrientationLandscape")}})));
 
   struct Case {

@@ -75,7 +75,8 @@ TEST_F(SceneTest, OlderThresholdsAndSpeedsMoveIntoComponentsOnlyWhenTheyDifferFr
         dict({{"className", str("KXModelComponentForcedMovement")},
               {"id", str("40")},
               {"Froce Min", dict({{"value", str("4")}})}})},
-       {noLinks(1), noLinks(2), noLinks(3), dict({{"id", str("4")}, {"children", array({})}, {"components", array({str("40")})}})});
+       {noLinks(1), noLinks(2), noLinks(3),
+        dict({{"id", str("4")}, {"children", array({})}, {"components", array({str("40")})}})});
   const KXModelScreenScene* plain = model<KXModelScreenScene>(1);
   EXPECT_TRUE(plain->components().empty());
   EXPECT_EQ(plain->backDeletionThreshold(), 300.0f);

@@ -47,8 +47,7 @@ class CountingButton : public KXModelObjectImage, public KXScreenFlowButton {
 
 TEST_F(ScreenTest, ReadsTheKeyAndFrameCountsAsTheFilesHoldThem) {
   load({screen(1, {{"key", "KXPScreenLoading"}, {"openFrames", ""}, {"loopIdleAnimation", "0"}}),
-        screen(2, {{"key", "Menu"}, {"openFrames", "12"}, {"idleFrames", "0"}, {"closeFrames", "9"}}),
-        screen(3)},
+        screen(2, {{"key", "Menu"}, {"openFrames", "12"}, {"idleFrames", "0"}, {"closeFrames", "9"}}), screen(3)},
        {dict({{"id", str("1")}, {"children", array({})}}), dict({{"id", str("2")}, {"children", array({})}}),
         dict({{"id", str("3")}, {"children", array({})}})});
   const KXModelScreen* start = model<KXModelScreen>(1);
@@ -110,8 +109,8 @@ TEST_F(ScreenTest, TheBannerShowsOnlyWhenItsTurnHasComeAndAdsAreOn) {
     bool shows;
   };
   const Case cases[] = {
-      {3.0f, 0, false, "kAdMob", false}, {3.0f, 2, false, "kAdMob", true},  {3.0f, 2, true, "kAdMob", false},
-      {3.0f, 2, false, "kNoAds", false}, {0.0f, 0, false, "kAdMob", true},  {3.9f, 1, false, "kAdMob", false},
+      {3.0f, 0, false, "kAdMob", false},         {3.0f, 2, false, "kAdMob", true}, {3.0f, 2, true, "kAdMob", false},
+      {3.0f, 2, false, "kNoAds", false},         {0.0f, 0, false, "kAdMob", true}, {3.9f, 1, false, "kAdMob", false},
       {1.0f, 2147483647, false, "kAdMob", true},
   };
   testing_support::LogCapture log;

@@ -62,17 +62,17 @@ TEST_F(SpriteContainerTest, TheClockPicksTheFrameAtThirtyPerSecondAndIndexesWrap
 }
 
 TEST_F(SpriteContainerTest, ReadsSpeedAndDurationAndListsOnlySprites) {
-  load(
-      {dict({{"className", str("KXModelSpriteContainer")}, {"id", str("10")}, {"animationSpeed", str("0")}}),
-       dict({{"className", str("KXModelSpriteContainer")},
-             {"id", str("11")},
-             {"duration", str("2.5")},
-             {"animationSpeed", str("1.5")}}),
-       dict({{"className", str("KXModelSprite")}, {"id", str("1")}}),
-       dict({{"className", str("KXModelSprite")}, {"id", str("2")}}),
-       dict({{"className", str("KXModelSound")}, {"id", str("3")}})},
-      {dict({{"id", str("10")}, {"sprites", array({str("1"), str("3"), str("99"), str("2"), str("1"), str("2"), str("1")})}}),
-       dict({{"id", str("11")}, {"sprites", array({str("2")})}})});
+  load({dict({{"className", str("KXModelSpriteContainer")}, {"id", str("10")}, {"animationSpeed", str("0")}}),
+        dict({{"className", str("KXModelSpriteContainer")},
+              {"id", str("11")},
+              {"duration", str("2.5")},
+              {"animationSpeed", str("1.5")}}),
+        dict({{"className", str("KXModelSprite")}, {"id", str("1")}}),
+        dict({{"className", str("KXModelSprite")}, {"id", str("2")}}),
+        dict({{"className", str("KXModelSound")}, {"id", str("3")}})},
+       {dict({{"id", str("10")},
+              {"sprites", array({str("1"), str("3"), str("99"), str("2"), str("1"), str("2"), str("1")})}}),
+        dict({{"id", str("11")}, {"sprites", array({str("2")})}})});
   const KXModelSpriteContainer* container = model<KXModelSpriteContainer>(10);
   ASSERT_NE(container, nullptr);
   EXPECT_EQ(container->animationSpeed(), 1.0f);
@@ -106,7 +106,8 @@ TEST_F(SpriteContainerTest, MoreSpritesRunATaggedFrameAnimationAtTheSpeedsGiven)
   KXModelSpriteContainer* container = containerWithSprites(3);
   CCSprite* looping = container->createNode(2.0f, true);
   ASSERT_NE(looping, nullptr);
-  const auto* forever = dynamic_cast<CCRepeatForever*>(looping->getActionByTag(KXModelSpriteContainer::kFrameAnimationTag));
+  const auto* forever =
+      dynamic_cast<CCRepeatForever*>(looping->getActionByTag(KXModelSpriteContainer::kFrameAnimationTag));
   ASSERT_NE(forever, nullptr);
   const auto* animate = dynamic_cast<CCAnimate*>(forever->getInnerAction());
   ASSERT_NE(animate, nullptr);

@@ -104,7 +104,8 @@ TEST_F(NodeTest, SyncAddsOneOutputPerLinkingObjectNameAndNeverRemovesOne) {
 
 TEST_F(NodeTest, ReadsItsScreenAndRecreatesOutputsOnlyWhenTheCountDiffers) {
   testing_support::LogCapture log;
-  const std::string link = dict({{"connectedModelId", str("3")}, {"attributeName", str("Load")}, {"isAction", str("true")}});
+  const std::string link =
+      dict({{"connectedModelId", str("3")}, {"attributeName", str("Load")}, {"isAction", str("true")}});
   load({dict({{"className", str("KXNodeScene")}, {"id", str("1")}}),
         dict({{"className", str("KXNodeScene")}, {"id", str("2")}}),
         dict({{"className", str("KXNodeUI")}, {"id", str("3")}}),
