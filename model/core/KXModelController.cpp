@@ -148,10 +148,11 @@ const std::vector<std::string>& KXModelController::classOrder() {
   return order;
 }
 
-// The catalogue classes join this table as they are written, each at its place in classOrder().
+// The catalogue's classes take their places in classOrder() whoever registers first.
 void KXModelController::registerAllFactories() {
   registerFactory("KXModelGeneralSettings", [] { return new KXModelGeneralSettings(); });
   registerFactory("KXModelLinker", [] { return new KXModelLinker(); });
+  registerCatalogueFactories(*this);
 }
 
 void KXModelController::registerFactory(const std::string& className, Factory factory) {

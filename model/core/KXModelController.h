@@ -13,7 +13,14 @@ class CCDictionary;
 }
 
 class KXModel;
+class KXModelController;
 class KXModelLoaderState;
+
+// Defined by the model catalogue (model/catalogue): registers the factories of its classes (each at its
+// place in the fixed class order), its option-list refreshers and its shape factory. Calling it again
+// replaces what it registered before. KXModelController::registerAllFactories calls it after the
+// framework's own classes.
+void registerCatalogueFactories(KXModelController& controller);
 
 // The one registry of the game document: the class-name factory table, every registered model by id
 // and by class, the model id counter and the incremental loader of the model files.

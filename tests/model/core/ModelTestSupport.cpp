@@ -113,6 +113,9 @@ void registerFakeFactories() {
 void ModelTest::SetUp() {
   kxSrand(1);
   controller().clean();
+  // The controller's construction installs the catalogue's hooks: framework tests start without them.
+  KXModelRefreshers::clearAll();
+  KXPAttributeShape::setShapeFactory(nullptr);
 }
 
 void ModelTest::TearDown() {

@@ -1,0 +1,76 @@
+// The catalogue's side of the model controller's factory table (declared in KXModelController.h).
+
+#include "model/catalogue/KXModelAnimation.h"
+#include "model/catalogue/KXModelAtlas.h"
+#include "model/catalogue/KXModelCircle.h"
+#include "model/catalogue/KXModelFont.h"
+#include "model/catalogue/KXModelLevelSection.h"
+#include "model/catalogue/KXModelObject.h"
+#include "model/catalogue/KXModelObjectBackground.h"
+#include "model/catalogue/KXModelObjectGroup.h"
+#include "model/catalogue/KXModelObjectImage.h"
+#include "model/catalogue/KXModelObjectInstance.h"
+#include "model/catalogue/KXModelObjectLabel.h"
+#include "model/catalogue/KXModelObjectLoadingBar.h"
+#include "model/catalogue/KXModelPolygon.h"
+#include "model/catalogue/KXModelScreen.h"
+#include "model/catalogue/KXModelScreenScene.h"
+#include "model/catalogue/KXModelSound.h"
+#include "model/catalogue/KXModelSprite.h"
+#include "model/catalogue/KXModelSpriteContainer.h"
+#include "model/catalogue/KXNode.h"
+#include "model/core/KXModelController.h"
+#include "model/core/KXModelRefreshers.h"
+#include "model/core/KXPAttributeShape.h"
+
+namespace {
+
+KXModel* makeShape(int shapeType) {
+  switch (shapeType) {
+    case KXPAttributeShape::kPolygon:
+      return new KXModelPolygon();
+    case KXPAttributeShape::kCircle:
+      return new KXModelCircle();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// Names the factories give their models until a file overwrites them; classes whose constructors
+// take a name and that have none of their own get an empty one.
+void registerCatalogueFactories(KXModelController& controller) {
+  controller.registerFactory(KXModelAnimation::kClassName, [] { return new KXModelAnimation(); });
+  controller.registerFactory(KXModelAtlas::kClassName, [] { return new KXModelAtlas(""); });
+  controller.registerFactory(KXModelFont::kClassName, [] { return new KXModelFont(); });
+  controller.registerFactory(KXModelLevelSection::kClassName, [] { return new KXModelLevelSection("Untitled"); });
+  controller.registerFactory(KXModelScreen::kClassName,
+                             [] { return new KXModelScreen(KXModelScreen::kClassName, "Untitled"); });
+  controller.registerFactory(KXModelScreenScene::kClassName, [] { return new KXModelScreenScene("Untitled"); });
+  controller.registerFactory(KXModelSound::kClassName, [] { return new KXModelSound(""); });
+  controller.registerFactory(KXModelSprite::kClassName, [] { return new KXModelSprite(""); });
+  controller.registerFactory(KXModelSpriteContainer::kClassName, [] { return new KXModelSpriteContainer(""); });
+  controller.registerFactory(KXNodeScene::kClassName, [] { return new KXNodeScene(""); });
+  controller.registerFactory(KXNodeUI::kClassName, [] { return new KXNodeUI(KXNodeUI::kClassName, "KXNodeUI"); });
+  controller.registerFactory(KXNodeUIStart::kClassName, [] { return new KXNodeUIStart(""); });
+  controller.registerFactory(KXModelObject::kClassName,
+                             [] { return new KXModelObject(KXModelObject::kClassName, "Untitled"); });
+  // Asset objects of no kind of their own are plain objects, listed under "KXModelObject".
+  controller.registerFactory("KXModelObjectAsset",
+                             [] { return new KXModelObject(KXModelObject::kClassName, "Untitled"); });
+  controller.registerFactory(KXModelObjectBackground::kClassName,
+                             [] { return new KXModelObjectBackground("Untitled"); });
+  controller.registerFactory(KXModelObjectGroup::kClassName, [] { return new KXModelObjectGroup(); });
+  controller.registerFactory(KXModelObjectImage::kClassName, [] { return new KXModelObjectImage(); });
+  controller.registerFactory(KXModelObjectInstance::kClassName, [] { return new KXModelObjectInstance(); });
+  controller.registerFactory(KXModelObjectLabel::kClassName, [] { return new KXModelObjectLabel(); });
+  controller.registerFactory(KXModelObjectLoadingBar::kClassName, [] { return new KXModelObjectLoadingBar(); });
+
+  // Each slot belongs to one class: registering again replaces it rather than running it twice.
+  KXModelRefreshers::clear(KXModelRefresher::kNodeUI);
+  KXModelRefreshers::add(KXModelRefresher::kNodeUI, KXNodeUI::refreshAll);
+  KXModelRefreshers::clear(KXModelRefresher::kLabels);
+  KXModelRefreshers::add(KXModelRefresher::kLabels, KXModelObjectLabel::refreshAll);
+  KXPAttributeShape::setShapeFactory(makeShape);
+}
