@@ -3,6 +3,17 @@
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelAtlas.h"
 #include "model/catalogue/KXModelCircle.h"
+#include "model/catalogue/KXModelComponentDamage.h"
+#include "model/catalogue/KXModelComponentDeletionThreshold.h"
+#include "model/catalogue/KXModelComponentForcedMovement.h"
+#include "model/catalogue/KXModelComponentHealth.h"
+#include "model/catalogue/KXModelComponentIsoJump.h"
+#include "model/catalogue/KXModelComponentMotor.h"
+#include "model/catalogue/KXModelComponentMove.h"
+#include "model/catalogue/KXModelComponentRotationMapper.h"
+#include "model/catalogue/KXModelComponentSlide.h"
+#include "model/catalogue/KXModelComponentSpawner.h"
+#include "model/catalogue/KXModelComponentWakeup.h"
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObject.h"
@@ -51,6 +62,20 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelSound::kClassName, [] { return new KXModelSound(""); });
   controller.registerFactory(KXModelSprite::kClassName, [] { return new KXModelSprite(""); });
   controller.registerFactory(KXModelSpriteContainer::kClassName, [] { return new KXModelSpriteContainer(""); });
+  controller.registerFactory(KXModelComponentDamage::kClassName, [] { return new KXModelComponentDamage(); });
+  controller.registerFactory(KXModelComponentDeletionThreshold::kClassName,
+                             [] { return new KXModelComponentDeletionThreshold(); });
+  controller.registerFactory(KXModelComponentForcedMovement::kClassName,
+                             [] { return new KXModelComponentForcedMovement(); });
+  controller.registerFactory(KXModelComponentHealth::kClassName, [] { return new KXModelComponentHealth(); });
+  controller.registerFactory(KXModelComponentIsoJump::kClassName, [] { return new KXModelComponentIsoJump(); });
+  controller.registerFactory(KXModelComponentMotor::kClassName, [] { return new KXModelComponentMotor(); });
+  controller.registerFactory(KXModelComponentMove::kClassName, [] { return new KXModelComponentMove(); });
+  controller.registerFactory(KXModelComponentRotationMapper::kClassName,
+                             [] { return new KXModelComponentRotationMapper(); });
+  controller.registerFactory(KXModelComponentSlide::kClassName, [] { return new KXModelComponentSlide(); });
+  controller.registerFactory(KXModelComponentSpawner::kClassName, [] { return new KXModelComponentSpawner(); });
+  controller.registerFactory(KXModelComponentWakeup::kClassName, [] { return new KXModelComponentWakeup(); });
   controller.registerFactory(KXNodeScene::kClassName, [] { return new KXNodeScene(""); });
   controller.registerFactory(KXNodeUI::kClassName, [] { return new KXNodeUI(KXNodeUI::kClassName, "KXNodeUI"); });
   controller.registerFactory(KXNodeUIStart::kClassName, [] { return new KXNodeUIStart(""); });
