@@ -25,7 +25,7 @@ std::string KXModelComponentWakeup::sleep() const { return m_sleep->value(); }
 
 float KXModelComponentWakeup::sleepDistance() const { return m_sleepDistance->value(); }
 
-// Loading only shows: a distance the entry itself hides stays hidden.
+// Loading only shows: the distance of a mode that is off keeps what the entry says.
 void KXModelComponentWakeup::loadAttributes(const cc::CCDictionary* entry) {
   KXModelComponent::loadAttributes(entry);
   if (m_wakeUp->value() == kTimeBasedWakeup) m_wakeupDistance->show();
