@@ -1,6 +1,7 @@
 // The catalogue's side of the model controller's factory table (declared in KXModelController.h).
 
 #include "model/catalogue/KXModelAnimation.h"
+#include "model/catalogue/KXModelAssetObstacle.h"
 #include "model/catalogue/KXModelAtlas.h"
 #include "model/catalogue/KXModelCircle.h"
 #include "model/catalogue/KXModelComponentDamage.h"
@@ -17,6 +18,7 @@
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObject.h"
+#include "model/catalogue/KXModelObjectAsset.h"
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/KXModelObjectImage.h"
@@ -81,9 +83,9 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXNodeUIStart::kClassName, [] { return new KXNodeUIStart(""); });
   controller.registerFactory(KXModelObject::kClassName,
                              [] { return new KXModelObject(KXModelObject::kClassName, "Untitled"); });
-  // Asset objects of no kind of their own are plain objects, listed under "KXModelObject".
-  controller.registerFactory("KXModelObjectAsset",
-                             [] { return new KXModelObject(KXModelObject::kClassName, "Untitled"); });
+  // Asset objects of no kind of their own are listed under "KXModelObject".
+  controller.registerFactory(KXModelObjectAsset::kClassName,
+                             [] { return new KXModelObjectAsset(KXModelObject::kClassName); });
   controller.registerFactory(KXModelObjectBackground::kClassName,
                              [] { return new KXModelObjectBackground("Untitled"); });
   controller.registerFactory(KXModelObjectGroup::kClassName, [] { return new KXModelObjectGroup(); });
@@ -91,6 +93,8 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelObjectInstance::kClassName, [] { return new KXModelObjectInstance(); });
   controller.registerFactory(KXModelObjectLabel::kClassName, [] { return new KXModelObjectLabel(); });
   controller.registerFactory(KXModelObjectLoadingBar::kClassName, [] { return new KXModelObjectLoadingBar(); });
+  // Assets and the game-field objects that place them.
+  controller.registerFactory(KXModelAssetObstacle::kClassName, [] { return new KXModelAssetObstacle("Obstacle"); });
 
   // Each slot belongs to one class: registering again replaces it rather than running it twice.
   KXModelRefreshers::clear(KXModelRefresher::kNodeUI);
