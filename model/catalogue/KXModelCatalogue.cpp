@@ -19,6 +19,8 @@
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/KXModelObjectAsset.h"
+#include "model/catalogue/KXModelObjectAssetParticles.h"
+#include "model/catalogue/KXModelObjectAssetParticlesEmitter.h"
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/KXModelObjectImage.h"
@@ -86,6 +88,9 @@ void registerCatalogueFactories(KXModelController& controller) {
   // Asset objects of no kind of their own are listed under "KXModelObject".
   controller.registerFactory(KXModelObjectAsset::kClassName,
                              [] { return new KXModelObjectAsset(KXModelObject::kClassName); });
+  controller.registerFactory(KXModelObjectAssetParticles::kClassName, [] { return new KXModelObjectAssetParticles(); });
+  controller.registerFactory(KXModelObjectAssetParticlesEmitter::kClassName,
+                             [] { return new KXModelObjectAssetParticlesEmitter(); });
   controller.registerFactory(KXModelObjectBackground::kClassName,
                              [] { return new KXModelObjectBackground("Untitled"); });
   controller.registerFactory(KXModelObjectGroup::kClassName, [] { return new KXModelObjectGroup(); });

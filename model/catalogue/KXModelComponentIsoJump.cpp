@@ -2,6 +2,7 @@
 
 #include "model/catalogue/KXComponentEvent.h"
 #include "model/catalogue/KXModelAnimation.h"
+#include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
 #include "model/core/KXPAttributeAnimation.h"
@@ -53,7 +54,9 @@ std::string KXModelComponentIsoJump::event() const { return m_event->value(); }
 
 bool KXModelComponentIsoJump::synchronizeAnimation() const { return m_synchronizeAnimation->value(); }
 
-KXModel* KXModelComponentIsoJump::collisionShape() const { return m_collisionShape->shape(); }
+KXModelPolygon* KXModelComponentIsoJump::collisionShape() const {
+  return dynamic_cast<KXModelPolygon*>(m_collisionShape->shape());
+}
 
 KXModelAnimation* KXModelComponentIsoJump::animation() const {
   return dynamic_cast<KXModelAnimation*>(m_animation->animation());

@@ -6,6 +6,7 @@
 #include "model/core/KXModelComponent.h"
 
 class KXModelAnimation;
+class KXModelPolygon;
 class KXModelSound;
 class KXPAttributeAnimation;
 class KXPAttributeBoolean;
@@ -49,7 +50,7 @@ class KXModelComponentIsoJump : public KXModelComponent {
   std::string event() const;
   bool synchronizeAnimation() const;
   // The shape model held by "Collision Shape" (a polygon or a circle).
-  KXModel* collisionShape() const;
+  KXModelPolygon* collisionShape() const;
   // Shown during the jump.
   KXModelAnimation* animation() const;
   // Stays on the ground during the jump.

@@ -4,6 +4,7 @@
 #include "engine/base/CCString.h"
 #include "model/catalogue/KXComponentEvent.h"
 #include "model/catalogue/KXModelAnimation.h"
+#include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
 #include "model/core/KXPAttributeAnimation.h"
@@ -38,7 +39,9 @@ KXModelComponentMove::KXModelComponentMove() : KXModelComponent(kClassName) {
   m_timeout = addFloat(this, kTimeout, 0.0f);
 }
 
-KXModel* KXModelComponentMove::collisionShape() const { return m_collisionShape->shape(); }
+KXModelPolygon* KXModelComponentMove::collisionShape() const {
+  return dynamic_cast<KXModelPolygon*>(m_collisionShape->shape());
+}
 
 KXModelAnimation* KXModelComponentMove::animation() const {
   return dynamic_cast<KXModelAnimation*>(m_animation->animation());

@@ -6,6 +6,7 @@
 #include "model/core/KXModelComponent.h"
 
 class KXModelAnimation;
+class KXModelPolygon;
 class KXModelSound;
 class KXPAttributeAnimation;
 class KXPAttributeBoolean;
@@ -44,7 +45,7 @@ class KXModelComponentMove : public KXModelComponent {
   KXModelComponentMove();
 
   // The shape model held by "Collision Shape" (a polygon or a circle).
-  KXModel* collisionShape() const;
+  KXModelPolygon* collisionShape() const;
   KXModelAnimation* animation() const;
   KXModelSound* sound() const;
   bool activateOnRelease() const;

@@ -2,6 +2,7 @@
 
 #include "model/catalogue/KXComponentEvent.h"
 #include "model/catalogue/KXModelAnimation.h"
+#include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
 #include "model/core/KXPAttributeAnimation.h"
@@ -18,7 +19,9 @@ KXModelComponentSlide::KXModelComponentSlide() : KXModelComponent(kClassName) {
   m_slideSound = addAttributeOfKind<KXPAttributeSound>(kSlideSound);
 }
 
-KXModel* KXModelComponentSlide::collisionShape() const { return m_collisionShape->shape(); }
+KXModelPolygon* KXModelComponentSlide::collisionShape() const {
+  return dynamic_cast<KXModelPolygon*>(m_collisionShape->shape());
+}
 
 KXModelAnimation* KXModelComponentSlide::animation() const {
   return dynamic_cast<KXModelAnimation*>(m_animation->animation());

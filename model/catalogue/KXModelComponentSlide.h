@@ -5,6 +5,7 @@
 #include "model/core/KXModelComponent.h"
 
 class KXModelAnimation;
+class KXModelPolygon;
 class KXModelSound;
 class KXPAttributeAnimation;
 class KXPAttributeEnum;
@@ -23,7 +24,7 @@ class KXModelComponentSlide : public KXModelComponent {
   KXModelComponentSlide();
 
   // The shape model held by "Collision Shape" (a polygon or a circle).
-  KXModel* collisionShape() const;
+  KXModelPolygon* collisionShape() const;
   KXModelAnimation* animation() const;
   std::string event() const;
   KXModelSound* slideSound() const;
