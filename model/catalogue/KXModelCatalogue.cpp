@@ -1,11 +1,26 @@
 // The catalogue's side of the model controller's factory table (declared in KXModelController.h).
 
 #include "model/catalogue/KXModelAnimation.h"
+#include "model/catalogue/KXModelAssetObstacle.h"
 #include "model/catalogue/KXModelAtlas.h"
 #include "model/catalogue/KXModelCircle.h"
+#include "model/catalogue/KXModelComponentDamage.h"
+#include "model/catalogue/KXModelComponentDeletionThreshold.h"
+#include "model/catalogue/KXModelComponentForcedMovement.h"
+#include "model/catalogue/KXModelComponentHealth.h"
+#include "model/catalogue/KXModelComponentIsoJump.h"
+#include "model/catalogue/KXModelComponentMotor.h"
+#include "model/catalogue/KXModelComponentMove.h"
+#include "model/catalogue/KXModelComponentRotationMapper.h"
+#include "model/catalogue/KXModelComponentSlide.h"
+#include "model/catalogue/KXModelComponentSpawner.h"
+#include "model/catalogue/KXModelComponentWakeup.h"
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObject.h"
+#include "model/catalogue/KXModelObjectAsset.h"
+#include "model/catalogue/KXModelObjectAssetParticles.h"
+#include "model/catalogue/KXModelObjectAssetParticlesEmitter.h"
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/KXModelObjectImage.h"
@@ -51,14 +66,31 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelSound::kClassName, [] { return new KXModelSound(""); });
   controller.registerFactory(KXModelSprite::kClassName, [] { return new KXModelSprite(""); });
   controller.registerFactory(KXModelSpriteContainer::kClassName, [] { return new KXModelSpriteContainer(""); });
+  controller.registerFactory(KXModelComponentDamage::kClassName, [] { return new KXModelComponentDamage(); });
+  controller.registerFactory(KXModelComponentDeletionThreshold::kClassName,
+                             [] { return new KXModelComponentDeletionThreshold(); });
+  controller.registerFactory(KXModelComponentForcedMovement::kClassName,
+                             [] { return new KXModelComponentForcedMovement(); });
+  controller.registerFactory(KXModelComponentHealth::kClassName, [] { return new KXModelComponentHealth(); });
+  controller.registerFactory(KXModelComponentIsoJump::kClassName, [] { return new KXModelComponentIsoJump(); });
+  controller.registerFactory(KXModelComponentMotor::kClassName, [] { return new KXModelComponentMotor(); });
+  controller.registerFactory(KXModelComponentMove::kClassName, [] { return new KXModelComponentMove(); });
+  controller.registerFactory(KXModelComponentRotationMapper::kClassName,
+                             [] { return new KXModelComponentRotationMapper(); });
+  controller.registerFactory(KXModelComponentSlide::kClassName, [] { return new KXModelComponentSlide(); });
+  controller.registerFactory(KXModelComponentSpawner::kClassName, [] { return new KXModelComponentSpawner(); });
+  controller.registerFactory(KXModelComponentWakeup::kClassName, [] { return new KXModelComponentWakeup(); });
   controller.registerFactory(KXNodeScene::kClassName, [] { return new KXNodeScene(""); });
   controller.registerFactory(KXNodeUI::kClassName, [] { return new KXNodeUI(KXNodeUI::kClassName, "KXNodeUI"); });
   controller.registerFactory(KXNodeUIStart::kClassName, [] { return new KXNodeUIStart(""); });
   controller.registerFactory(KXModelObject::kClassName,
                              [] { return new KXModelObject(KXModelObject::kClassName, "Untitled"); });
-  // Asset objects of no kind of their own are plain objects, listed under "KXModelObject".
-  controller.registerFactory("KXModelObjectAsset",
-                             [] { return new KXModelObject(KXModelObject::kClassName, "Untitled"); });
+  // Asset objects of no kind of their own are listed under "KXModelObject".
+  controller.registerFactory(KXModelObjectAsset::kClassName,
+                             [] { return new KXModelObjectAsset(KXModelObject::kClassName); });
+  controller.registerFactory(KXModelObjectAssetParticles::kClassName, [] { return new KXModelObjectAssetParticles(); });
+  controller.registerFactory(KXModelObjectAssetParticlesEmitter::kClassName,
+                             [] { return new KXModelObjectAssetParticlesEmitter(); });
   controller.registerFactory(KXModelObjectBackground::kClassName,
                              [] { return new KXModelObjectBackground("Untitled"); });
   controller.registerFactory(KXModelObjectGroup::kClassName, [] { return new KXModelObjectGroup(); });
@@ -66,6 +98,8 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelObjectInstance::kClassName, [] { return new KXModelObjectInstance(); });
   controller.registerFactory(KXModelObjectLabel::kClassName, [] { return new KXModelObjectLabel(); });
   controller.registerFactory(KXModelObjectLoadingBar::kClassName, [] { return new KXModelObjectLoadingBar(); });
+  // Assets and the game-field objects that place them.
+  controller.registerFactory(KXModelAssetObstacle::kClassName, [] { return new KXModelAssetObstacle("Obstacle"); });
 
   // Each slot belongs to one class: registering again replaces it rather than running it twice.
   KXModelRefreshers::clear(KXModelRefresher::kNodeUI);

@@ -23,6 +23,11 @@ class KXModelComponent : public KXModel {
   // Rebuilds the option lists of the component's enumerations. For document editing.
   virtual void refreshOptions() {}
 
+ protected:
+  // Registers a copy made by a clone at the end of its class list (a refused id keeps it alive until
+  // the next clean), then copies this model's attribute values into it.
+  KXModel* registerCopy(KXModelComponent* copy) const;
+
  private:
   KXModelCompound* m_parent = nullptr;
 };
