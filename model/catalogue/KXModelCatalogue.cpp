@@ -6,12 +6,28 @@
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObject.h"
+#include "model/catalogue/KXModelObjectAccelerometer.h"
 #include "model/catalogue/KXModelObjectBackground.h"
+#include "model/catalogue/KXModelObjectButton.h"
+#include "model/catalogue/KXModelObjectButtonCharacterUnlock.h"
+#include "model/catalogue/KXModelObjectButtonControl.h"
+#include "model/catalogue/KXModelObjectButtonFacebook.h"
+#include "model/catalogue/KXModelObjectButtonPowerup.h"
+#include "model/catalogue/KXModelObjectButtonPurchase.h"
+#include "model/catalogue/KXModelObjectButtonSoundControl.h"
+#include "model/catalogue/KXModelObjectButtonSwitch.h"
+#include "model/catalogue/KXModelObjectButtonUrl.h"
+#include "model/catalogue/KXModelObjectCharacterSelector.h"
+#include "model/catalogue/KXModelObjectEventObserver.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/KXModelObjectImage.h"
 #include "model/catalogue/KXModelObjectInstance.h"
 #include "model/catalogue/KXModelObjectLabel.h"
 #include "model/catalogue/KXModelObjectLoadingBar.h"
+#include "model/catalogue/KXModelObjectLockButton.h"
+#include "model/catalogue/KXModelObjectManipulator.h"
+#include "model/catalogue/KXModelObjectSwipeControl.h"
+#include "model/catalogue/KXModelObjectUnlocker.h"
 #include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelScreen.h"
 #include "model/catalogue/KXModelScreenScene.h"
@@ -66,11 +82,40 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelObjectInstance::kClassName, [] { return new KXModelObjectInstance(); });
   controller.registerFactory(KXModelObjectLabel::kClassName, [] { return new KXModelObjectLabel(); });
   controller.registerFactory(KXModelObjectLoadingBar::kClassName, [] { return new KXModelObjectLoadingBar(); });
+  controller.registerFactory(KXModelObjectButton::kClassName, [] { return new KXModelObjectButton(); });
+  controller.registerFactory(KXModelObjectButtonCharacterUnlock::kClassName,
+                             [] { return new KXModelObjectButtonCharacterUnlock(); });
+  controller.registerFactory(KXModelObjectButtonControl::kClassName, [] { return new KXModelObjectButtonControl(); });
+  controller.registerFactory(KXModelObjectButtonFacebook::kClassName, [] { return new KXModelObjectButtonFacebook(); });
+  controller.registerFactory(KXModelObjectButtonPowerup::kClassName, [] { return new KXModelObjectButtonPowerup(); });
+  controller.registerFactory(KXModelObjectButtonPurchase::kClassName, [] { return new KXModelObjectButtonPurchase(); });
+  controller.registerFactory(KXModelObjectButtonSoundControl::kClassName,
+                             [] { return new KXModelObjectButtonSoundControl(); });
+  controller.registerFactory(KXModelObjectButtonSwitch::kClassName, [] { return new KXModelObjectButtonSwitch(); });
+  controller.registerFactory(KXModelObjectButtonUrl::kClassName, [] { return new KXModelObjectButtonUrl(); });
+  controller.registerFactory(KXModelObjectLockButton::kClassName, [] { return new KXModelObjectLockButton(); });
+  controller.registerFactory(KXModelObjectUnlocker::kClassName, [] { return new KXModelObjectUnlocker(); });
+  controller.registerFactory(KXModelObjectManipulator::kClassName, [] { return new KXModelObjectManipulator(); });
+  controller.registerFactory(KXModelObjectAccelerometer::kClassName, [] { return new KXModelObjectAccelerometer(); });
+  controller.registerFactory(KXModelObjectCharacterSelector::kClassName,
+                             [] { return new KXModelObjectCharacterSelector(); });
+  controller.registerFactory(KXModelObjectEventObserver::kClassName, [] { return new KXModelObjectEventObserver(); });
+  controller.registerFactory(KXModelObjectSwipeControl::kClassName, [] { return new KXModelObjectSwipeControl(); });
 
   // Each slot belongs to one class: registering again replaces it rather than running it twice.
   KXModelRefreshers::clear(KXModelRefresher::kNodeUI);
   KXModelRefreshers::add(KXModelRefresher::kNodeUI, KXNodeUI::refreshAll);
   KXModelRefreshers::clear(KXModelRefresher::kLabels);
   KXModelRefreshers::add(KXModelRefresher::kLabels, KXModelObjectLabel::refreshAll);
+  KXModelRefreshers::clear(KXModelRefresher::kUnlockerButtonLists);
+  KXModelRefreshers::add(KXModelRefresher::kUnlockerButtonLists, KXModelObjectUnlocker::refreshAllButtonLists);
+  KXModelRefreshers::clear(KXModelRefresher::kUnlockerCharacterLists);
+  KXModelRefreshers::add(KXModelRefresher::kUnlockerCharacterLists, KXModelObjectUnlocker::refreshAllCharacterLists);
+  KXModelRefreshers::clear(KXModelRefresher::kPowerupButtons);
+  KXModelRefreshers::add(KXModelRefresher::kPowerupButtons, KXModelObjectButtonPowerup::refreshAll);
+  KXModelRefreshers::clear(KXModelRefresher::kPurchaseButtons);
+  KXModelRefreshers::add(KXModelRefresher::kPurchaseButtons, KXModelObjectButtonPurchase::refreshAll);
+  KXModelRefreshers::clear(KXModelRefresher::kCharacterUnlockButtons);
+  KXModelRefreshers::add(KXModelRefresher::kCharacterUnlockButtons, KXModelObjectButtonCharacterUnlock::refreshAll);
   KXPAttributeShape::setShapeFactory(makeShape);
 }
