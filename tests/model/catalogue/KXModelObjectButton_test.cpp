@@ -294,3 +294,29 @@ TEST_F(ButtonTest, ADocumentButtonReadsItsLinksAndWritesBackTheSame) {
   EXPECT_EQ(button->releaseSound(), nullptr);
   expectRoundTrip();
 }
+
+TEST_F(ButtonTest, AScreenFlowNodeGivesTheLinkingButtonsOfItsScreenTheirOutputs) {
+  const auto button = [](const char* className, const char* id, const char* name, const char* action) {
+    return dict({{"className", str(className)},
+                 {"id", str(id)},
+                 {"Name", dict({{"value", str(name)}})},
+                 {"Action", dict({{"selectedStringValue", str(action)}})}});
+  };
+  controller().setAutoRefresh(false, true);
+  load({dict({{"className", str("KXModelScreen")}, {"id", str("1")}, {"key", str("Menu")}}),
+        dict({{"className", str("KXNodeUI")}, {"id", str("2")}}),
+        button("KXModelObjectButton", "3", "Play", "kNoAction"),
+        button("KXModelObjectButton", "4", "Back", "kBackButton"),
+        button("KXModelObjectLockButton", "5", "World 2", "kBackButton"),
+        button("KXModelObjectButtonSwitch", "6", "Switch", "kNoAction")},
+       {dict({{"id", str("1")}, {"children", array({str("3"), str("4"), str("5"), str("6")})}}),
+        dict({{"id", str("2")}, {"modelId", str("1")}})});
+  const KXNodeUI* node = model<KXNodeUI>(2);
+  ASSERT_NE(node, nullptr);
+  EXPECT_NE(node->output("Play"), nullptr);
+  EXPECT_EQ(node->output("Back"), nullptr);
+  EXPECT_NE(node->output("World 2"), nullptr);
+  EXPECT_EQ(node->output("Switch"), nullptr);
+  controller().setAutoRefresh(true, true);
+  expectRoundTrip();
+}
