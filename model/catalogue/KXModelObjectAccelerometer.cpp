@@ -11,6 +11,11 @@ namespace {
 
 const CCSize kMarkerSize(60.0f, 60.0f);
 
+const kx_buttons::Items kControlTypeItems = {{"kControlTypeMove", "Move"},
+                                             {KXModelObjectAccelerometer::kControlTypeRotate, "Rotate"}};
+const kx_buttons::Items kActiveAxesItems = {
+    {"kActiveAxeX", "Only X"}, {"kActiveAxeY", "Only Y"}, {"kActiveAxeBoth", "Both"}};
+
 }  // namespace
 
 KXModelObjectAccelerometer::KXModelObjectAccelerometer() : KXModelObjectManipulator(kClassName) {
@@ -19,10 +24,8 @@ KXModelObjectAccelerometer::KXModelObjectAccelerometer() : KXModelObjectManipula
   opacityAttribute()->hide();
   rotationAttribute()->setSaved(false);
   scaleAttribute()->setSaved(false);
-  m_controlType =
-      kx_buttons::addEnum(this, "Control Type", {{"kControlTypeMove", "Move"}, {kControlTypeRotate, "Rotate"}});
-  m_activeAxes = kx_buttons::addEnum(
-      this, "Active Axes", {{"kActiveAxeX", "Only X"}, {"kActiveAxeY", "Only Y"}, {"kActiveAxeBoth", "Both"}});
+  m_controlType = kx_buttons::addEnum(this, "Control Type", kControlTypeItems);
+  m_activeAxes = kx_buttons::addEnum(this, "Active Axes", kActiveAxesItems);
 }
 
 std::string KXModelObjectAccelerometer::controlType() const { return m_controlType->value(); }
@@ -39,6 +42,8 @@ CCSize KXModelObjectAccelerometer::contentSize() const { return kMarkerSize; }
 
 void KXModelObjectAccelerometer::loadAttributes(const CCDictionary* entry) {
   KXModelObjectManipulator::loadAttributes(entry);
+  kx_buttons::reportUnknownKey(m_controlType, kControlTypeItems);
+  kx_buttons::reportUnknownKey(m_activeAxes, kActiveAxesItems);
   updateVisibility();
 }
 

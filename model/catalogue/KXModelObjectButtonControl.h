@@ -13,6 +13,8 @@ class KXModelObjectButtonControl : public KXModelObjectButton {
   // Offers the control items to "Action"; they change only an empty selection.
   void fillActionItems();
 
+  // The object's entry; an "Action" that is none of the control items is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
   // The button copy, then the control items again.
   void copyFrom(const KXModel* other) override;

@@ -26,6 +26,9 @@ const char* const kRefillTimeout = "Refill Timeout";
 const char* const kRefillAtStart = "Refill At Start";
 const char* const kVisibilityThreshold = "Visibility Threshold";
 
+const kx_buttons::Items kLayeringItems = {{KXModelObjectButtonPowerup::kAboveCharacter, "Above Character"},
+                                          {KXModelObjectButtonPowerup::kUnderCharacter, "Under Character"}};
+
 }  // namespace
 
 KXModelObjectButtonPowerup::KXModelObjectButtonPowerup() : KXModelObjectButton(kClassName) {
@@ -33,8 +36,7 @@ KXModelObjectButtonPowerup::KXModelObjectButtonPowerup() : KXModelObjectButton(k
   actionAttribute()->setName(kPowerupSelection);
   m_forceActionOnPress = addAttributeOfKind<KXPAttributeBoolean>(kForceActionOnPress);
   m_forceActionOnPress->setDefaultValue(false);
-  m_layering = kx_buttons::addEnum(this, kLayering,
-                                   {{kAboveCharacter, "Above Character"}, {kUnderCharacter, "Under Character"}});
+  m_layering = kx_buttons::addEnum(this, kLayering, kLayeringItems);
   m_labels = addAttributeOfKind<KXPAttributeGroup>(kLabels);
   m_labelOffset = addAttributeOfKind<KXPAttributePoint>(kLabelOffset);
   m_labelOffset->setDefaultValue(CCPointZero);
@@ -74,6 +76,11 @@ void KXModelObjectButtonPowerup::refreshAll() {
   for (KXModel* model : KXModelController::sharedInstance()->modelsOfClass(kClassName)) {
     if (auto* button = dynamic_cast<KXModelObjectButtonPowerup*>(model)) button->refreshPowerupList();
   }
+}
+
+void KXModelObjectButtonPowerup::loadAttributes(const CCDictionary* entry) {
+  KXModelObjectButton::loadAttributes(entry);
+  kx_buttons::reportUnknownKey(m_layering, kLayeringItems);
 }
 
 KXModel* KXModelObjectButtonPowerup::clone() const { return registerCopy(new KXModelObjectButtonPowerup()); }

@@ -33,6 +33,8 @@ class KXModelObjectButtonPowerup : public KXModelObjectButton {
   // Every power-up button refreshes its list, only while the automatic refresh is on.
   static void refreshAll();
 
+  // The object's entry; a "Layering" that is neither choice is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
   // The button's rule; "Unlimited Use" hides the refill settings.
   void attributeChanged(KXPAttribute* attribute) override;

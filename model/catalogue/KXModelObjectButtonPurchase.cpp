@@ -34,12 +34,19 @@ const char* const kAdNetwork = "Ad Network";
 // Older documents flag a store purchase with this key instead of "Purchase Method".
 const char* const kLegacyInAppPurchase = "In App Purchase";
 
+using Button = KXModelObjectButtonPurchase;
+const kx_buttons::Items kTypeItems = {{Button::kPurchasePowerup, "Action"}, {Button::kPurchaseRemoveAds, "Remove Ads"}};
+const kx_buttons::Items kMethodItems = {{Button::kInGameCurrency, "In Game Currency"},
+                                        {Button::kInAppPurchase, "In App Purchase"},
+                                        {Button::kRewardedVideos, "Rewarded Videos"}};
+const kx_buttons::Items kAdNetworkItems = {{"kHeyzap", "HeyZap"}};
+
 }  // namespace
 
 KXModelObjectButtonPurchase::KXModelObjectButtonPurchase() : KXModelObjectButton(kClassName) {
   nameAttribute()->setValue("Purchase Button");
   actionAttribute()->setName(kPowerupSelection);
-  m_type = kx_buttons::addEnum(this, kType, {{kPurchasePowerup, "Action"}, {kPurchaseRemoveAds, "Remove Ads"}});
+  m_type = kx_buttons::addEnum(this, kType, kTypeItems);
   m_visibilityThreshold = addAttributeOfKind<KXPAttributeFloat>(kVisibilityThreshold);
   m_visibilityThreshold->setDefaultValue(0.0f);
   m_interval = addAttributeOfKind<KXPAttributeFloat>(kInterval);
@@ -50,11 +57,7 @@ KXModelObjectButtonPurchase::KXModelObjectButtonPurchase() : KXModelObjectButton
   m_quantity = addAttributeOfKind<KXPAttributeFloat>(kQuantity, 0, m_monetization);
   m_quantity->setDefaultValue(1.0f);
   m_purchaseComplete = addAttributeOfKind<KXPAttributeSound>(kPurchaseComplete, 0, m_monetization);
-  m_purchaseMethod = kx_buttons::addEnum(this, kPurchaseMethod,
-                                         {{kInGameCurrency, "In Game Currency"},
-                                          {kInAppPurchase, "In App Purchase"},
-                                          {kRewardedVideos, "Rewarded Videos"}},
-                                         m_monetization);
+  m_purchaseMethod = kx_buttons::addEnum(this, kPurchaseMethod, kMethodItems, m_monetization);
   m_price = addAttributeOfKind<KXPAttributeFloat>(kPrice, 0, m_monetization);
   m_price->setDefaultValue(0.0f);
   m_oneTimePurchase = addAttributeOfKind<KXPAttributeBoolean>(kOneTimePurchase, 0, m_monetization);
@@ -62,7 +65,7 @@ KXModelObjectButtonPurchase::KXModelObjectButtonPurchase() : KXModelObjectButton
   m_storeIdentifier = addAttributeOfKind<KXPAttributeString>(kStoreIdentifier, 0, m_monetization);
   m_storeIdentifier->setDefaultValue("");
   m_storeIdentifier->hide();
-  m_adNetwork = kx_buttons::addEnum(this, kAdNetwork, {{"kHeyzap", "HeyZap"}}, m_monetization);
+  m_adNetwork = kx_buttons::addEnum(this, kAdNetwork, kAdNetworkItems, m_monetization);
   m_adNetwork->hide();
   kx_buttons::placeAfter(this, m_type, actionAttribute());
   kx_buttons::placeAfter(this, m_visibilityThreshold, m_type);
@@ -125,6 +128,9 @@ void KXModelObjectButtonPurchase::loadAttributes(const CCDictionary* entry) {
       if (legacy->valueForKey("value")->boolValue()) m_purchaseMethod->setValue(kInAppPurchase);
     }
   }
+  kx_buttons::reportUnknownKey(m_type, kTypeItems);
+  kx_buttons::reportUnknownKey(m_purchaseMethod, kMethodItems);
+  kx_buttons::reportUnknownKey(m_adNetwork, kAdNetworkItems);
   resetInterval();
 }
 

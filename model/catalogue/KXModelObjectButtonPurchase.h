@@ -54,7 +54,7 @@ class KXModelObjectButtonPurchase : public KXModelObjectButton {
   static void refreshAll();
 
   // The object's entry; then the older key "In App Purchase" (a true "value" selects the store
-  // purchase); then the interval reset.
+  // purchase); then the interval reset. Keys that are none of their choices are reported.
   void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
   // Replaces the button's rule: "Type", "Purchase Method" and "Buy And Use" decide what is shown.

@@ -5,6 +5,14 @@
 #include "model/core/KXPAttributeSprite.h"
 #include "model/core/KXPAttributeString.h"
 
+namespace {
+
+const kx_buttons::Items kSoundItems = {{KXModelObjectButtonSoundControl::kMuteAllSound, "All Sound"},
+                                       {"kMuteSoundEffects", "Sound Effects"},
+                                       {"kMuteBackgroundMusic", "Background Music"}};
+
+}  // namespace
+
 KXModelObjectButtonSoundControl::KXModelObjectButtonSoundControl() : KXModelObjectButton(kClassName) {
   nameAttribute()->setValue("Audio Button");
   imageAttribute()->setName("Sound is ON");
@@ -13,10 +21,13 @@ KXModelObjectButtonSoundControl::KXModelObjectButtonSoundControl() : KXModelObje
 }
 
 void KXModelObjectButtonSoundControl::fillActionItems() {
-  kx_buttons::offerItems(actionAttribute(), {{kMuteAllSound, "All Sound"},
-                                             {"kMuteSoundEffects", "Sound Effects"},
-                                             {"kMuteBackgroundMusic", "Background Music"}});
+  kx_buttons::offerItems(actionAttribute(), kSoundItems);
   actionAttribute()->setValue(kMuteAllSound);
+}
+
+void KXModelObjectButtonSoundControl::loadAttributes(const cc::CCDictionary* entry) {
+  KXModelObjectButton::loadAttributes(entry);
+  kx_buttons::reportUnknownKey(actionAttribute(), kSoundItems);
 }
 
 KXModel* KXModelObjectButtonSoundControl::clone() const { return registerCopy(new KXModelObjectButtonSoundControl()); }

@@ -14,6 +14,8 @@ class KXModelObjectButtonSoundControl : public KXModelObjectButton {
   // Offers the sound items to "Action", then selects "kMuteAllSound".
   void fillActionItems();
 
+  // The object's entry; an "Action" that is none of the sound items is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
   // The button copy; a source that is no sound button leaves the action "kMuteAllSound".
   void copyFrom(const KXModel* other) override;

@@ -15,6 +15,16 @@ const char* const kFunction = "Function";  // the group and the enumeration
 
 const CCSize kMarkerSize(60.0f, 60.0f);
 
+using Observer = KXModelObjectEventObserver;
+const kx_buttons::Items kEventTypeItems = {
+    {Observer::kGameOver, "Game Over"},        {"kScoreSessionDistance", "Session Distance"},
+    {"kScoreSessionPoints", "Session Points"}, {"kScoreSessionCoins", "Session Coins"},
+    {"kScoreTotalDistance", "Total Distance"}, {"kScoreTotalPoints", "Total Points"},
+    {"kScoreTotalCoins", "Total Coins"},       {"kScoreBestDistance", "Best Distance"},
+    {"kScoreBestPoints", "Best Points"},       {"kScoreBestCoins", "Best Coins"},
+    {Observer::kLastScene, "Last Scene"},      {Observer::kSecondPlay, "Redirect"}};
+const kx_buttons::Items kFunctionItems = {{"kNoAction", "Default"}, {"kStartCheckpointEvent", "Start Checkpoint"}};
+
 }  // namespace
 
 KXModelObjectEventObserver::KXModelObjectEventObserver() : KXModelObject(kClassName, "Event Observer") {
@@ -24,19 +34,7 @@ KXModelObjectEventObserver::KXModelObjectEventObserver() : KXModelObject(kClassN
     attribute->setSaved(false);
   }
   m_properties = addAttributeOfKind<KXPAttributeGroup>("Properties");
-  m_eventType = kx_buttons::addEnum(this, "Event Type",
-                                    {{kGameOver, "Game Over"},
-                                     {"kScoreSessionDistance", "Session Distance"},
-                                     {"kScoreSessionPoints", "Session Points"},
-                                     {"kScoreSessionCoins", "Session Coins"},
-                                     {"kScoreTotalDistance", "Total Distance"},
-                                     {"kScoreTotalPoints", "Total Points"},
-                                     {"kScoreTotalCoins", "Total Coins"},
-                                     {"kScoreBestDistance", "Best Distance"},
-                                     {"kScoreBestPoints", "Best Points"},
-                                     {"kScoreBestCoins", "Best Coins"},
-                                     {kLastScene, "Last Scene"},
-                                     {kSecondPlay, "Redirect"}});
+  m_eventType = kx_buttons::addEnum(this, "Event Type", kEventTypeItems);
   m_limitNumber = addAttributeOfKind<KXPAttributeFloat>("Limit Number");
   m_limitNumber->setDefaultValue(1000.0f);
   m_limitNumber->hide();
@@ -44,8 +42,7 @@ KXModelObjectEventObserver::KXModelObjectEventObserver() : KXModelObject(kClassN
   m_playsBeforeRedirect->setDefaultValue(1.0f);
   m_playsBeforeRedirect->hide();
   m_functionGroup = addAttributeOfKind<KXPAttributeGroup>(kFunction);
-  m_function =
-      kx_buttons::addEnum(this, kFunction, {{"kNoAction", "Default"}, {"kStartCheckpointEvent", "Start Checkpoint"}});
+  m_function = kx_buttons::addEnum(this, kFunction, kFunctionItems);
   m_pauseCurrentWorld = addAttributeOfKind<KXPAttributeBoolean>("Pause Current World");
   m_pauseCurrentWorld->setDefaultValue(true);
 }
@@ -60,6 +57,8 @@ CCSize KXModelObjectEventObserver::contentSize() const { return kMarkerSize; }
 
 void KXModelObjectEventObserver::loadAttributes(const CCDictionary* entry) {
   KXModelObject::loadAttributes(entry);
+  kx_buttons::reportUnknownKey(m_eventType, kEventTypeItems);
+  kx_buttons::reportUnknownKey(m_function, kFunctionItems);
   kx_buttons::setShown(m_playsBeforeRedirect, m_eventType->value() == kSecondPlay);
 }
 

@@ -29,6 +29,14 @@ const char* const kScene = "Scene";
 const char* const kAutoFollow = "Auto Follow";
 const char* const kAutoLock = "Auto Lock";
 
+using Button = KXModelObjectLockButton;
+const kx_buttons::Items kUnlockItems = {{Button::kDefaultUnlock, "Default"},
+                                        {Button::kInGameCurrency, "In Game Currency"},
+                                        {Button::kInAppPurchase, "In App Purchase"}};
+const kx_buttons::Items kDestinationItems = {{Button::kNodesDestination, "Menus"},
+                                             {Button::kSceneDestination, "Scene"},
+                                             {Button::kNextSceneDestination, "Next Scene"}};
+
 // An enumeration key holding an id, read the way the document's texts are (atoi).
 int idOfKey(const std::string& key) { return cc::CCString(key).intValue(); }
 
@@ -38,9 +46,7 @@ KXModelObjectLockButton::KXModelObjectLockButton() : KXModelObjectButton(kClassN
   nameAttribute()->setValue("Lock Button");
   m_lockedImage = addAttributeOfKind<KXPAttributeSprite>(kLockedImage);
   m_lockedImageSelected = addAttributeOfKind<KXPAttributeSprite>(kLockedImageSelected);
-  m_unlock = kx_buttons::addEnum(
-      this, kUnlock,
-      {{kDefaultUnlock, "Default"}, {kInGameCurrency, "In Game Currency"}, {kInAppPurchase, "In App Purchase"}});
+  m_unlock = kx_buttons::addEnum(this, kUnlock, kUnlockItems);
   kx_buttons::offerItems(actionAttribute(), {{kNoAction, "Default"}, {kStartCheckpointButton, "Start Checkpoint"}});
   m_price = addAttributeOfKind<KXPAttributeFloat>(kPrice);
   m_price->setDefaultValue(0.0f);
@@ -49,9 +55,7 @@ KXModelObjectLockButton::KXModelObjectLockButton() : KXModelObjectButton(kClassN
   m_storeIdentifier->setDefaultValue("");
   m_storeIdentifier->hide();
   m_unlockGroup = addAttributeOfKind<KXPAttributeGroup>(kUnlock);
-  m_destination = kx_buttons::addEnum(
-      this, kDestination,
-      {{kNodesDestination, "Menus"}, {kSceneDestination, "Scene"}, {kNextSceneDestination, "Next Scene"}});
+  m_destination = kx_buttons::addEnum(this, kDestination, kDestinationItems);
   m_world = addAttributeOfKind<KXPAttributeEnum>(kWorld);
   m_world->hide();
   m_scene = addAttributeOfKind<KXPAttributeEnum>(kScene);
@@ -111,6 +115,12 @@ void KXModelObjectLockButton::update(float dt) {
   }
   refreshSceneList(idOfKey(m_world->value()));
   KXModelObjectUnlocker::refreshAllButtonLists();
+}
+
+void KXModelObjectLockButton::loadAttributes(const cc::CCDictionary* entry) {
+  KXModelObjectButton::loadAttributes(entry);
+  kx_buttons::reportUnknownKey(m_unlock, kUnlockItems);
+  kx_buttons::reportUnknownKey(m_destination, kDestinationItems);
 }
 
 KXModel* KXModelObjectLockButton::clone() const { return registerCopy(new KXModelObjectLockButton()); }

@@ -48,6 +48,8 @@ class KXModelObjectLockButton : public KXModelObjectButton {
   // Replaces the image's update: offers each scene node's game field to "World" and that world's
   // sections to "Scene" (filling empty ones), then refreshes the unlockers' button lists.
   void update(float dt) override;
+  // The object's entry; an "Unlock" or "Destination" that is none of its choices is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
   // The button's rule; "Name" refreshes the unlockers' lists, "Destination", "World" and "Unlock" set
   // what is shown ("kNextSceneDestination" also makes the action "kRestartButton").

@@ -20,6 +20,8 @@ class KXModelObjectManipulator : public KXModelObject {
   float sensitivity() const;
   std::string controlStyle() const;
 
+  // The object's entry; a "Control Style" that is neither choice is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
 
  protected:

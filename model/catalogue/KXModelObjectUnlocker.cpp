@@ -20,6 +20,9 @@ const char* const kCharacterAssetClass = "KXModelAssetCharacter";
 
 const CCSize kMarkerSize(60.0f, 60.0f);
 
+const kx_buttons::Items kUnlockTypeItems = {{KXModelObjectUnlocker::kCharacterUnlock, "Unlock Character"},
+                                            {KXModelObjectUnlocker::kButtonUnlock, "Unlock Button"}};
+
 KXModelObjectUnlocker::Host*& host() {
   static KXModelObjectUnlocker::Host* current = nullptr;
   return current;
@@ -44,8 +47,7 @@ KXModelObjectUnlocker::KXModelObjectUnlocker() : KXModelObject(kClassName, "Unlo
     attribute->setSaved(false);
   }
   m_properties = addAttributeOfKind<KXPAttributeGroup>(kProperties);
-  m_unlockType = kx_buttons::addEnum(this, kUnlockType,
-                                     {{kCharacterUnlock, "Unlock Character"}, {kButtonUnlock, "Unlock Button"}});
+  m_unlockType = kx_buttons::addEnum(this, kUnlockType, kUnlockTypeItems);
   m_object = addAttributeOfKind<KXPAttributeEnum>(kObject);
   refreshCharacterList();
   refreshButtonList();
@@ -111,6 +113,11 @@ void KXModelObjectUnlocker::refreshAllCharacterLists() {
 }
 
 CCSize KXModelObjectUnlocker::contentSize() const { return kMarkerSize; }
+
+void KXModelObjectUnlocker::loadAttributes(const CCDictionary* entry) {
+  KXModelObject::loadAttributes(entry);
+  kx_buttons::reportUnknownKey(m_unlockType, kUnlockTypeItems);
+}
 
 void KXModelObjectUnlocker::loadConnections(const CCDictionary* entry) {
   KXModelObject::loadConnections(entry);

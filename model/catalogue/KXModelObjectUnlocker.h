@@ -63,6 +63,8 @@ class KXModelObjectUnlocker : public KXModelObject {
 
   // Shows nothing.
   cc::CCSize contentSize() const override;
+  // The object's entry; an "Unlock Type" that is neither choice is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   // The compound's links, then both list refreshes.
   void loadConnections(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
