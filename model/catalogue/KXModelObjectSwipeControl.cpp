@@ -1,0 +1,3 @@
+#include "model/catalogue/KXModelObjectSwipeControl.h"
+
+KXModel* KXModelObjectSwipeControl::clone() const { return registerCopy(new KXModelObjectSwipeControl()); }

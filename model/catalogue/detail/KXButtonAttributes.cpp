@@ -1,0 +1,62 @@
+#include "model/catalogue/detail/KXButtonAttributes.h"
+
+#include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXModel.h"
+#include "model/core/KXModelController.h"
+#include "model/core/KXPAttributeEnum.h"
+#include "model/core/KXPAttributeGroup.h"
+#include "platform/DebugLog.h"
+
+namespace kx_buttons {
+
+KXPAttributeEnum* addEnum(KXModel* model, const std::string& name, const Items& items, KXPAttributeGroup* group) {
+  KXPAttributeEnum* attribute = model->addAttributeOfKind<KXPAttributeEnum>(name, 0, group);
+  offerItems(attribute, items);
+  return attribute;
+}
+
+void offerItems(KXPAttributeEnum* attribute, const Items& items) {
+  for (const auto& [key, caption] : items) attribute->addItem(caption, key);
+}
+
+void reportUnknownKey(const KXPAttributeEnum* attribute, const Items& items) {
+  const std::string& key = attribute->value();
+  // An empty key is the enumeration's own report.
+  if (key.empty()) return;
+  for (const Item& item : items) {
+    if (key == item.first) return;
+  }
+  const KXModel* owner = attribute->owner();
+  debugLog("[%s] - %s: \"%s\" holds \"%s\", which is none of its choices; kept", owner->className().c_str(),
+           kx_catalogue::describe(*owner).c_str(), attribute->name().c_str(), key.c_str());
+}
+
+void setShown(KXPAttribute* attribute, bool shown) {
+  if (shown) {
+    attribute->show();
+  } else {
+    attribute->hide();
+  }
+}
+
+void placeAfter(KXModel* model, KXPAttribute* attribute, const KXPAttribute* anchor) {
+  const int anchorIndex = model->indexOfAttribute(anchor);
+  const int current = model->indexOfAttribute(attribute);
+  if (anchorIndex < 0 || current < 0 || attribute == anchor) return;
+  // Taking the attribute out first shifts everything behind it one place forward.
+  model->moveAttribute(attribute, current < anchorIndex ? anchorIndex : anchorIndex + 1);
+}
+
+std::string idKey(const KXModel* model) { return std::to_string(static_cast<int>(model->id())); }
+
+void refreshPowerupList(KXPAttributeEnum* selection) {
+  if (!KXModelController::autoRefreshEnabled()) return;
+  const std::string chosen = selection->value();
+  selection->setValue("");
+  for (const KXModel* asset : KXModelController::sharedInstance()->modelsOfClass("KXModelAssetPowerup")) {
+    selection->addItem(asset->name(), idKey(asset));
+  }
+  selection->setValue(chosen);
+}
+
+}  // namespace kx_buttons
