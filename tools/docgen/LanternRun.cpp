@@ -34,6 +34,13 @@ std::string rectText(float x, float y, float width, float height) {
   return text;
 }
 
+// Button model classes.
+const char* const kButton = "KXModelObjectButton";
+const char* const kSoundButton = "KXModelObjectButtonSoundControl";
+const char* const kUnlockButton = "KXModelObjectButtonCharacterUnlock";
+
+const char* const kMainMenuKey = "KXPScreenMainMenu";
+
 // Every section is this long; the next one starts where it ends.
 constexpr float kSectionWidth = 2560;  // art pixels
 
@@ -148,18 +155,20 @@ KXModelScreen* LanternRun::loadingScreen() {
 KXModelScreen* LanternRun::mainMenu() {
   // Overlays of the game field that have no music of their own play the music of the screen with
   // this key.
-  KXModelScreen* menu = screen("Main Menu", "KXPScreenMainMenu");
+  KXModelScreen* menu = screen("Main Menu", kMainMenuKey);
   menu->setMusic(m_assets.sound("music"));
   scenery(menu);
   Placement::slideIn(*m_place.image(menu, "Title", "title", Art{640, 545}), Art{0, 300}, 0.7f);
 
   const ButtonSpec buttons[] = {
-      {"Play", "button_wide", Art{640, 330}, "kNoAction", "PLAY"},
-      {"Characters", "button_characters", Art{430, 190}, "kNoAction", ""},
-      {"Sound", "button_sound_on", Art{570, 190}, "kMuteSoundEffects", ""},
-      {"Music", "button_music_on", Art{710, 190}, "kMuteBackgroundMusic", ""},
-      {"Full Screen", "button_fullscreen", Art{850, 190}, "kFullscreen", ""},
-      {"Exit", "button_exit", Art{1210, 650}, "kExitButton", ""},
+      {"Play", "button_wide", Art{640, 330}, "kNoAction", "PLAY", kButton, ""},
+      {"Characters", "button_characters", Art{430, 190}, "kNoAction", "", kButton, ""},
+      {"Sound", "button_sound_on", Art{570, 190}, "kMuteSoundEffects", "", kSoundButton, ""},
+      {"Music", "button_music_on", Art{710, 190}, "kMuteBackgroundMusic", "", kSoundButton, ""},
+      // The two share a place: the screen shows the one that switches away from the current mode.
+      {"Full Screen", "button_fullscreen", Art{850, 190}, "kFullscreen", "", kButton, ""},
+      {"Windowed", "button_fullscreen", Art{850, 190}, "kWindowed", "", kButton, ""},
+      {"Exit", "button_exit", Art{1210, 650}, "kExitButton", "", kButton, ""},
   };
   for (const ButtonSpec& button : buttons) m_place.button(menu, button);
 
@@ -185,9 +194,9 @@ KXModelScreen* LanternRun::characterScreen() {
   m_place.text(characters, "Frost Price", "500", "small", Art{756, 300}, 1);
 
   const ButtonSpec buttons[] = {
-      {"Back", "button_back", Art{90, 650}, "kBackButton", ""},
-      {"Unlock Frost", "button_wide", Art{740, 220}, "kNoAction", "UNLOCK"},
-      {"Play", "button_play", Art{1180, 80}, "kNoAction", ""},
+      {"Back", "button_back", Art{90, 650}, "kBackButton", "", kButton, ""},
+      {"Unlock Frost", "button_wide", Art{740, 220}, "kNoAction", "UNLOCK", kUnlockButton, ""},
+      {"Play", "button_play", Art{1180, 80}, "kNoAction", "", kButton, ""},
   };
   for (const ButtonSpec& button : buttons) m_place.button(characters, button);
   return characters;
@@ -205,7 +214,7 @@ KXModelScreen* LanternRun::hud() {
   // Labels keep to the corners like the pictures when the window is wider or taller than the frame.
   DocumentBuilder::setBool(*distance, "Stick To Edge", true);
   DocumentBuilder::setBool(*coins, "Stick To Edge", true);
-  m_place.button(hud, {"Pause", "button_pause", Art{1210, 660}, "kPauseButton", ""});
+  m_place.button(hud, {"Pause", "button_pause", Art{1210, 660}, "kPauseButton", "", kButton, ""});
   return hud;
 }
 
@@ -214,9 +223,9 @@ KXModelScreen* LanternRun::pauseOverlay() {
   Placement::fadeIn(*m_place.image(pause, "Panel", "panel_small", Art{640, 360}), 0.2f);
   m_place.text(pause, "Title", "PAUSED", "large", Art{640, 430}, 1);
   const ButtonSpec buttons[] = {
-      {"Resume", "button_play", Art{530, 320}, "kNoAction", ""},
-      {"Restart", "button_restart", Art{640, 320}, "kRestartButton", ""},
-      {"Menu", "button_menu", Art{750, 320}, "kBackToButton", ""},
+      {"Resume", "button_play", Art{530, 320}, "kNoAction", "", kButton, ""},
+      {"Restart", "button_restart", Art{640, 320}, "kRestartButton", "", kButton, ""},
+      {"Menu", "button_menu", Art{750, 320}, "kBackToButton", "", kButton, kMainMenuKey},
   };
   for (const ButtonSpec& button : buttons) m_place.button(pause, button);
   return pause;
@@ -236,8 +245,8 @@ KXModelScreen* LanternRun::gameOverOverlay() {
   m_place.score(over, "Best Distance", "kCurrentWorld", "kScoreDistance", "kScoreBest", "medium", kAlignCenter,
                 Art{640, 285}, 1);
   const ButtonSpec buttons[] = {
-      {"Restart", "button_restart", Art{560, 200}, "kRestartButton", ""},
-      {"Menu", "button_menu", Art{720, 200}, "kBackToButton", ""},
+      {"Restart", "button_restart", Art{560, 200}, "kRestartButton", "", kButton, ""},
+      {"Menu", "button_menu", Art{720, 200}, "kBackToButton", "", kButton, kMainMenuKey},
   };
   for (const ButtonSpec& button : buttons) m_place.button(over, button);
   return over;

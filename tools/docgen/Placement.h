@@ -52,14 +52,17 @@ extern const char* const kAlignCenter;
 extern const char* const kAlignRight;
 
 // A button as a screen lays it out: its name (a screen-flow link of that name leads on, when its
-// action follows links), its pictures (<picture> and <picture>_pressed), its place, its "Action" key
-// and a caption drawn over it.
+// action follows links), its pictures (<picture> and <picture>_pressed), its place, its "Action" key,
+// a caption drawn over it, its model class, and for a back-to button the key of the screen it goes
+// back to.
 struct ButtonSpec {
   std::string name;
   std::string picture;
   Art at;
   std::string action;
   std::string caption;
+  std::string kind;
+  std::string backTo;
 };
 
 // Makes the placed objects of screens and level sections, each a registered model with its id from
