@@ -3,12 +3,14 @@
 # Regenerates every binary asset of the example game from its sources in
 # examples/lantern-run/source/: builds artgen, atlaspack and fontmake (in DIR, by default
 # build/tools, a plain build of its own), draws the pictures, packs the atlases, renders the fonts,
-# synthesises the sounds and writes them, named by the model ids of source/ids.tsv, into the output
-# folder (by default examples/lantern-run/generated/, which it empties first):
+# synthesises the sounds and writes them, named by the model ids of source/ids.tsv, into the game
+# folder (by default examples/lantern-run/, or the --out folder), where the player reads them:
 #   data/atlases/atlas_ID<id>.plist + .png     data/fonts/KXModelFont_ID<id>.fnt + .png
 #   data/images/, data/effects/ KXModelSprite_ID<id>.png    data/sounds/KXModelSound_ID<id>.<ext>
 #   data/fx/lightMap.png, trailMap.png, flagMap.png          icon.ico
-#   frames/<atlas>.tsv (each frame's numbers for its sprite model)    assets.tsv (index of everything)
+# and, for the document tool, generated/frames/<atlas>.tsv (each frame's numbers for its sprite model)
+# and generated/assets.tsv (index of everything). Those asset folders and files are emptied first; the
+# game document beside them in data/ (tools/make-example-document.sh) is left alone.
 # --no-build uses the tools already in DIR. The outputs are the same bytes on every run.
 set -euo pipefail
 # One collation for globs, sort and comm, so the index lists files in the same order everywhere.
@@ -16,7 +18,7 @@ export LC_ALL=C
 top=$(cd "$(dirname "$0")/.." && pwd)
 source_dir="$top/examples/lantern-run/source"
 build="$top/build/tools"
-out="$top/examples/lantern-run/generated"
+out="$top/examples/lantern-run"
 do_build=1
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -55,9 +57,12 @@ rows() { grep -v -E '^[[:space:]]*(#|$)' "$1"; }
 "$build/tools/artgen" "$stage/art"
 "$top/tools/sounds/make-sounds.sh" "$stage/sounds"
 
-rm -rf "$out/data" "$out/frames" "$out/icon.ico" "$out/assets.tsv"
-mkdir -p "$out"/data/{atlases,images,effects,fonts,sounds,fx} "$out/frames"
-index="$out/assets.tsv"
+asset_folders=(data/atlases data/images data/effects data/fonts data/sounds data/fx)
+for folder in "${asset_folders[@]}"; do rm -rf "${out:?}/$folder"; done
+rm -rf "$out/generated" "$out/icon.ico"
+for folder in "${asset_folders[@]}"; do mkdir -p "$out/$folder"; done
+mkdir -p "$out/generated/frames"
+index="$out/generated/assets.tsv"
 printf 'kind\tname\tid\tfile\tframe\n' >"$index"
 
 # Every drawn picture goes somewhere exactly once.
@@ -75,7 +80,7 @@ for manifest in "$source_dir"/atlases/*.atlas; do
     printf 'sprite\t%s\t%s\tdata/atlases/atlas_ID%s.plist\tKXModelSprite_ID%s\n' "$name" "$sprite_id" "$atlas_id" \
       "$sprite_id" >>"$index"
   done < <(rows "$manifest")
-  "$build/tools/atlaspack" --root "$stage/art" --names "$stage/frame-names.txt" --table "$out/frames/$atlas.tsv" \
+  "$build/tools/atlaspack" --root "$stage/art" --names "$stage/frame-names.txt" --table "$out/generated/frames/$atlas.tsv" \
     "$manifest" "$out/data/atlases/atlas_ID$atlas_id"
   printf 'atlas\t%s\t%s\tdata/atlases/atlas_ID%s.plist\t\n' "$atlas" "$atlas_id" "$atlas_id" >>"$index"
 done

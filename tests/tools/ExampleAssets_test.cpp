@@ -21,11 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kGenerated = GP_EXAMPLE_ASSETS;
+// The game folder: data/ and icon.ico.
+const std::string kGame = GP_EXAMPLE_GAME;
 
 std::vector<fs::path> filesEndingIn(const std::string& folder, const std::string& extension) {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(kGenerated + "/" + folder)) {
+  for (const auto& entry : fs::directory_iterator(kGame + "/" + folder)) {
     if (entry.path().extension() == extension) files.push_back(entry.path());
   }
   return files;
@@ -104,7 +105,7 @@ TEST(ExampleAssets, FontsHaveEveryPrintableCharacterAndTheirPage) {
 }
 
 TEST(ExampleAssets, IconLoadsThroughSdlImage) {
-  SDL_Surface* icon = IMG_Load((kGenerated + "/icon.ico").c_str());
+  SDL_Surface* icon = IMG_Load((kGame + "/icon.ico").c_str());
   ASSERT_NE(icon, nullptr) << IMG_GetError();
   EXPECT_EQ(icon->w, 48);
   EXPECT_EQ(icon->h, 48);
