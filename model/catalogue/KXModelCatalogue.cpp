@@ -1,13 +1,17 @@
 // The catalogue's side of the model controller's factory table (declared in KXModelController.h).
 
 #include "model/catalogue/KXModelAnimation.h"
+#include "model/catalogue/KXModelAssetCharacter.h"
 #include "model/catalogue/KXModelAssetObstacle.h"
 #include "model/catalogue/KXModelAtlas.h"
 #include "model/catalogue/KXModelCircle.h"
+#include "model/catalogue/KXModelComponentCharacterGameplaySettings.h"
+#include "model/catalogue/KXModelComponentCharacterIcon.h"
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/KXModelObjectAsset.h"
+#include "model/catalogue/KXModelObjectAssetCharacter.h"
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/KXModelObjectImage.h"
@@ -70,6 +74,12 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelObjectLoadingBar::kClassName, [] { return new KXModelObjectLoadingBar(); });
   // Assets and the game-field objects that place them.
   controller.registerFactory(KXModelAssetObstacle::kClassName, [] { return new KXModelAssetObstacle("Obstacle"); });
+  controller.registerFactory(KXModelAssetCharacter::kClassName, [] { return new KXModelAssetCharacter("Untitled"); });
+  controller.registerFactory(KXModelObjectAssetCharacter::kClassName, [] { return new KXModelObjectAssetCharacter(); });
+  controller.registerFactory(KXModelComponentCharacterGameplaySettings::kClassName,
+                             [] { return new KXModelComponentCharacterGameplaySettings(); });
+  controller.registerFactory(KXModelComponentCharacterIcon::kClassName,
+                             [] { return new KXModelComponentCharacterIcon(); });
 
   // Each slot belongs to one class: registering again replaces it rather than running it twice.
   KXModelRefreshers::clear(KXModelRefresher::kNodeUI);
