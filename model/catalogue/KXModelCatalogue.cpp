@@ -12,6 +12,7 @@
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/KXModelObjectAsset.h"
 #include "model/catalogue/KXModelObjectAssetCharacter.h"
+#include "model/catalogue/KXModelObjectAssetUnit.h"
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/KXModelObjectImage.h"
@@ -80,6 +81,7 @@ void registerCatalogueFactories(KXModelController& controller) {
                              [] { return new KXModelComponentCharacterGameplaySettings(); });
   controller.registerFactory(KXModelComponentCharacterIcon::kClassName,
                              [] { return new KXModelComponentCharacterIcon(); });
+  controller.registerFactory(KXModelObjectAssetUnit::kClassName, [] { return new KXModelObjectAssetUnit(); });
 
   // Each slot belongs to one class: registering again replaces it rather than running it twice.
   KXModelRefreshers::clear(KXModelRefresher::kNodeUI);
