@@ -12,6 +12,11 @@
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/KXModelObjectAsset.h"
 #include "model/catalogue/KXModelObjectAssetCharacter.h"
+#include "model/catalogue/KXModelObjectAssetGatekeeper.h"
+#include "model/catalogue/KXModelObjectAssetLogic.h"
+#include "model/catalogue/KXModelObjectAssetMirror.h"
+#include "model/catalogue/KXModelObjectAssetScreenJump.h"
+#include "model/catalogue/KXModelObjectAssetTeleport.h"
 #include "model/catalogue/KXModelObjectAssetUnit.h"
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectGroup.h"
@@ -82,6 +87,13 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelComponentCharacterIcon::kClassName,
                              [] { return new KXModelComponentCharacterIcon(); });
   controller.registerFactory(KXModelObjectAssetUnit::kClassName, [] { return new KXModelObjectAssetUnit(); });
+  controller.registerFactory(KXModelObjectAssetLogic::kClassName, [] { return new KXModelObjectAssetLogic(); });
+  controller.registerFactory(KXModelObjectAssetTeleport::kClassName, [] { return new KXModelObjectAssetTeleport(); });
+  controller.registerFactory(KXModelObjectAssetGatekeeper::kClassName,
+                             [] { return new KXModelObjectAssetGatekeeper(); });
+  controller.registerFactory(KXModelObjectAssetScreenJump::kClassName,
+                             [] { return new KXModelObjectAssetScreenJump(); });
+  controller.registerFactory(KXModelObjectAssetMirror::kClassName, [] { return new KXModelObjectAssetMirror(); });
 
   // Each slot belongs to one class: registering again replaces it rather than running it twice.
   KXModelRefreshers::clear(KXModelRefresher::kNodeUI);
