@@ -3,6 +3,7 @@
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelAssetCharacter.h"
 #include "model/catalogue/KXModelAssetObstacle.h"
+#include "model/catalogue/KXModelAssetPowerup.h"
 #include "model/catalogue/KXModelAtlas.h"
 #include "model/catalogue/KXModelCircle.h"
 #include "model/catalogue/KXModelComponentCharacterGameplaySettings.h"
@@ -15,6 +16,7 @@
 #include "model/catalogue/KXModelObjectAssetGatekeeper.h"
 #include "model/catalogue/KXModelObjectAssetLogic.h"
 #include "model/catalogue/KXModelObjectAssetMirror.h"
+#include "model/catalogue/KXModelObjectAssetPowerup.h"
 #include "model/catalogue/KXModelObjectAssetScreenJump.h"
 #include "model/catalogue/KXModelObjectAssetTeleport.h"
 #include "model/catalogue/KXModelObjectAssetUnit.h"
@@ -94,6 +96,8 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelObjectAssetScreenJump::kClassName,
                              [] { return new KXModelObjectAssetScreenJump(); });
   controller.registerFactory(KXModelObjectAssetMirror::kClassName, [] { return new KXModelObjectAssetMirror(); });
+  controller.registerFactory(KXModelAssetPowerup::kClassName, [] { return new KXModelAssetPowerup("Powerup"); });
+  controller.registerFactory(KXModelObjectAssetPowerup::kClassName, [] { return new KXModelObjectAssetPowerup(); });
 
   // Each slot belongs to one class: registering again replaces it rather than running it twice.
   KXModelRefreshers::clear(KXModelRefresher::kNodeUI);
