@@ -13,12 +13,16 @@
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/KXModelObjectAsset.h"
 #include "model/catalogue/KXModelObjectAssetCharacter.h"
+#include "model/catalogue/KXModelObjectAssetFlag.h"
 #include "model/catalogue/KXModelObjectAssetGatekeeper.h"
+#include "model/catalogue/KXModelObjectAssetLight.h"
 #include "model/catalogue/KXModelObjectAssetLogic.h"
 #include "model/catalogue/KXModelObjectAssetMirror.h"
+#include "model/catalogue/KXModelObjectAssetPath.h"
 #include "model/catalogue/KXModelObjectAssetPowerup.h"
 #include "model/catalogue/KXModelObjectAssetScreenJump.h"
 #include "model/catalogue/KXModelObjectAssetTeleport.h"
+#include "model/catalogue/KXModelObjectAssetTrail.h"
 #include "model/catalogue/KXModelObjectAssetUnit.h"
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectGroup.h"
@@ -98,6 +102,10 @@ void registerCatalogueFactories(KXModelController& controller) {
   controller.registerFactory(KXModelObjectAssetMirror::kClassName, [] { return new KXModelObjectAssetMirror(); });
   controller.registerFactory(KXModelAssetPowerup::kClassName, [] { return new KXModelAssetPowerup("Powerup"); });
   controller.registerFactory(KXModelObjectAssetPowerup::kClassName, [] { return new KXModelObjectAssetPowerup(); });
+  controller.registerFactory(KXModelObjectAssetLight::kClassName, [] { return new KXModelObjectAssetLight(); });
+  controller.registerFactory(KXModelObjectAssetTrail::kClassName, [] { return new KXModelObjectAssetTrail(); });
+  controller.registerFactory(KXModelObjectAssetFlag::kClassName, [] { return new KXModelObjectAssetFlag(); });
+  controller.registerFactory(KXModelObjectAssetPath::kClassName, [] { return new KXModelObjectAssetPath(); });
 
   // Each slot belongs to one class: registering again replaces it rather than running it twice.
   KXModelRefreshers::clear(KXModelRefresher::kNodeUI);
