@@ -214,3 +214,41 @@ TEST_F(AssetTest, ObstaclesReadTheirLinksAndShapeAndCopyAsTheirOwnClass) {
   ASSERT_EQ(copy->components().size(), 1u);
   EXPECT_NE(copy->components()[0], component);
 }
+
+TEST_F(AssetTest, EveryAssetClassHasItsRowAndItsFactoryName) {
+  struct Row {
+    const char* className;
+    const char* listedAs;
+    const char* name;
+  };
+  const Row rows[] = {
+      {"KXModelComponentCharacterGameplaySettings", "KXModelComponentCharacterGameplaySettings", ""},
+      {"KXModelComponentCharacterIcon", "KXModelComponentCharacterIcon", ""},
+      {"KXModelAssetCharacter", "KXModelAssetCharacter", "Untitled"},
+      {"KXModelAssetObstacle", "KXModelAssetObstacle", "Obstacle"},
+      {"KXModelAssetPowerup", "KXModelAssetPowerup", "Powerup"},
+      {"KXModelObjectAsset", "KXModelObject", "Untitled"},
+      {"KXModelObjectAssetCharacter", "KXModelObjectAssetCharacter", "Untitled"},
+      {"KXModelObjectAssetFlag", "KXModelObjectAssetFlag", "Flag"},
+      {"KXModelObjectAssetGatekeeper", "KXModelObjectAssetGatekeeper", "Gatekeeper"},
+      {"KXModelObjectAssetLight", "KXModelObjectAssetLight", "Light"},
+      {"KXModelObjectAssetLogic", "KXModelObjectAssetLogic", "Transform"},
+      {"KXModelObjectAssetMirror", "KXModelObjectAssetMirror", "Mirror"},
+      {"KXModelObjectAssetPath", "KXModelObjectAssetPath", "Path"},
+      {"KXModelObjectAssetPowerup", "KXModelObjectAssetPowerup", "Untitled"},
+      {"KXModelObjectAssetScreenJump", "KXModelObjectAssetScreenJump", "Menu Jump"},
+      {"KXModelObjectAssetTeleport", "KXModelObjectAssetTeleport", "Portal"},
+      {"KXModelObjectAssetTrail", "KXModelObjectAssetTrail", "Trail"},
+      {"KXModelObjectAssetUnit", "KXModelObjectAssetUnit", "Untitled"},
+  };
+  for (const Row& row : rows) {
+    KXModel* made = controller().createModel(row.className);
+    ASSERT_NE(made, nullptr) << row.className;
+    EXPECT_EQ(made->className(), row.listedAs);
+    EXPECT_EQ(made->name(), row.name) << row.className;
+    EXPECT_TRUE(controller().isRegistered(made)) << row.className;
+    if (std::string(row.className).rfind("KXModelObjectAsset", 0) == 0) {
+      EXPECT_NE(dynamic_cast<KXModelObjectAsset*>(made), nullptr) << row.className;
+    }
+  }
+}
