@@ -190,11 +190,13 @@ TEST_F(CCParticleSystemQuadTest, MotionFollowsAngleSpeedGravityAndRadialAccelera
   CCParticleSystemQuad* pushed = still(20, 1000.0f);
   pushed->setPosVar(CCPoint(10, 0));
   pushed->setRadialAccel(100.0f);
-  pushed->update(0.02f);
+  pushed->update(0.05f);  // well past the time the twenty take to come out
+  ASSERT_EQ(pushed->getParticleCount(), 20u);
   std::vector<float> before;
   for (unsigned int i = 0; i < pushed->getParticleCount(); ++i) before.push_back(pushed->getParticle(i).position.x);
   run(pushed, 0.5f);
-  for (unsigned int i = 0; i < pushed->getParticleCount(); ++i) {
+  ASSERT_EQ(pushed->getParticleCount(), 20u);
+  for (unsigned int i = 0; i < before.size(); ++i) {
     const float x = pushed->getParticle(i).position.x;
     EXPECT_GT(std::fabs(x), std::fabs(before[i]) + 5.0f);
     EXPECT_EQ(x > 0, before[i] > 0);
