@@ -41,12 +41,16 @@
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectButton.h"
 #include "model/catalogue/KXModelObjectButtonCharacterUnlock.h"
+#include "model/catalogue/KXModelObjectButtonPowerup.h"
+#include "model/catalogue/KXModelObjectButtonPurchase.h"
 #include "model/catalogue/KXModelObjectButtonSoundControl.h"
 #include "model/catalogue/KXModelObjectCharacterSelector.h"
 #include "model/catalogue/KXModelObjectEventObserver.h"
 #include "model/catalogue/KXModelObjectImage.h"
 #include "model/catalogue/KXModelObjectInstance.h"
 #include "model/catalogue/KXModelObjectLabel.h"
+#include "model/catalogue/KXModelObjectLockButton.h"
+#include "model/catalogue/KXModelObjectUnlocker.h"
 #include "model/catalogue/KXModelScreen.h"
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/catalogue/KXModelSound.h"
@@ -372,6 +376,29 @@ TEST_F(ExampleDocument, HoldsTheMenusControlsAndOverlaysOfTheGame) {
   ASSERT_EQ(unlocks.size(), 1u);
   EXPECT_EQ(unlocks[0]->character(), std::to_string(characters[1]->id()));
 
+  // The selections the option-list refreshers rebuild when loading completes are kept: the shields
+  // sold here and used on the HUD, the bridge button the game-over overlay unlocks and the section it
+  // starts from.
+  const KXModelAssetPowerup* shield = nullptr;
+  for (const KXModelAssetPowerup* powerup : modelsOf<KXModelAssetPowerup>(KXModelAssetPowerup::kClassName)) {
+    if (powerup->powerupType() == KXModelAssetPowerup::kPowerupInvincibility) shield = powerup;
+  }
+  ASSERT_NE(shield, nullptr);
+  const auto purchases = childrenOf<KXModelObjectButtonPurchase>(characterScreen->children());
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(purchases[0]->action(), std::to_string(shield->id()));
+  EXPECT_EQ(purchases[0]->purchaseMethod(), KXModelObjectButtonPurchase::kInGameCurrency);
+  const auto locks = childrenOf<KXModelObjectLockButton>(screenWithKey("KXPScreenMainMenu")->children());
+  ASSERT_EQ(locks.size(), 1u);
+  EXPECT_EQ(locks[0]->destination(), KXModelObjectLockButton::kSceneDestination);
+  const auto* bridge = dynamic_cast<const KXModelLevelSection*>(controller().modelById(std::stoul(locks[0]->scene())));
+  ASSERT_NE(bridge, nullptr);
+  EXPECT_EQ(std::to_string(bridge->parentScreenId()), locks[0]->world());
+  const auto unlockers = childrenOf<KXModelObjectUnlocker>(screenOfNode("Game Over")->children());
+  ASSERT_EQ(unlockers.size(), 1u);
+  EXPECT_EQ(unlockers[0]->unlockType(), KXModelObjectUnlocker::kButtonUnlock);
+  EXPECT_EQ(unlockers[0]->object(), locks[0]->name());
+
   // The HUD: distance and coin scores, the pause button, and the observer whose name the flow's
   // game-over link follows.
   const KXModelScreen* hud = screenOfNode("HUD");
@@ -386,6 +413,9 @@ TEST_F(ExampleDocument, HoldsTheMenusControlsAndOverlaysOfTheGame) {
   ASSERT_EQ(observers.size(), 1u);
   EXPECT_EQ(observers[0]->eventType(), KXModelObjectEventObserver::kGameOver);
   EXPECT_EQ(observers[0]->name(), "Game Over");
+  const auto shieldButtons = childrenOf<KXModelObjectButtonPowerup>(hud->children());
+  ASSERT_EQ(shieldButtons.size(), 1u);
+  EXPECT_EQ(shieldButtons[0]->action(), std::to_string(shield->id()));
 
   // Both overlays restart the run and go back to the main menu.
   for (const char* overlay : {"Pause", "Game Over"}) {

@@ -414,9 +414,10 @@ void LanternRun::screenFlow() {
   lead(*hud, "Pause", *pause);
   lead(*hud, "Game Over", *over);
   lead(*pause, "Resume", *hud);
-  // The main menu's level-select button, and the bench of the hollow that rests in the pause overlay.
+  // The main menu's level-select button; the hollow's bench, a screen jump of the field, rests in
+  // the pause overlay.
   lead(*menu, "Moth Bridge", *game);
-  lead(*hud, "Rest Stop", *pause);
+  lead(*game, "Rest Stop", *pause);
 }
 
 void LanternRun::linkLevelSelect() {

@@ -58,6 +58,7 @@ class LanternRun {
     KXModelAssetObstacle* crate = nullptr;
     KXModelAssetObstacle* spikes = nullptr;
     KXModelAssetObstacle* lampPost = nullptr;
+    KXModelAssetObstacle* portal = nullptr;
     KXModelAssetObstacle* gloom = nullptr;
     KXModelAssetObstacle* moth = nullptr;
     KXModelAssetPowerup* coin = nullptr;

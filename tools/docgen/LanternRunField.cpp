@@ -220,6 +220,8 @@ void LanternRun::obstacles() {
   DocumentBuilder::setFloat(*sting, "Damage delay", 1);
   a.spikes->addComponent(sting);
   a.lampPost = obstacle("Lamp Post", "lamp_post", false);
+  // What the teleports look like: they draw nothing of their own.
+  a.portal = obstacle("Portal", "portal", false);
 
   // The gloom walks towards the runner once it wakes, and is squashed by a jump on it.
   a.gloom = obstacle("Gloom", "gloom_walk", true);
@@ -473,6 +475,8 @@ void LanternRun::hollowSection(KXModelScreenScene& field) {
     DocumentBuilder::setFloat(*portal, "Group ID", 1);
     DocumentBuilder::setBool(*portal, "Exit Only", exit);
     DocumentBuilder::setBool(*portal, "Single Use", false);
+    unit(*hollow, portal->name() + " Glow", m_assetModels.portal, KXModelObjectAssetUnit::kDecorationObjectType,
+         Art{exit ? 1400.0f : 940.0f, kGroundTop + 70}, 1);
   }
 
   assetObject<KXModelObjectAssetPowerup>(*hollow, KXModelObjectAssetPowerup::kClassName, "Checkpoint",
@@ -481,7 +485,7 @@ void LanternRun::hollowSection(KXModelScreenScene& field) {
                                                      nullptr, Art{1865, kGroundTop + 110}, 1.0f, 2);
   banner->textureAttribute()->setSpriteContainer(m_assets.container("banner_frost"));
 
-  // Touching the bench rests in the pause overlay (the flow's "Rest Stop" link of the HUD).
+  // Touching the bench rests in the pause overlay (the flow's "Rest Stop" link of the field).
   auto* bench = assetObject<KXModelObjectAssetScreenJump>(*hollow, KXModelObjectAssetScreenJump::kClassName,
                                                           "Rest Stop", nullptr, Art{1560, kStanding}, 1.0f, 2);
   DocumentBuilder::setBool(*bench, "Pause Current World", true);
