@@ -1,6 +1,8 @@
 // The example game's document read as the player reads it: through the incremental loader, one file a
-// call, logging nothing but the files it reads; the screens and the screen flow the player starts from
-// are there, and every asset file the models name exists.
+// call, logging nothing but the files it reads (and the character-unlock buttons' trace of their
+// character lists when loading completes); the screens and the screen flow the player starts from are
+// there, every class the controller makes is used, the game holds what a runner needs, and every
+// asset file the models name exists.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +16,41 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
 #include "engine/platform/CCFileUtils.h"
+#include "model/catalogue/KXModelAssetCharacter.h"
+#include "model/catalogue/KXModelAssetObstacle.h"
+#include "model/catalogue/KXModelAssetPowerup.h"
 #include "model/catalogue/KXModelAtlas.h"
+#include "model/catalogue/KXModelComponentCharacterGameplaySettings.h"
+#include "model/catalogue/KXModelComponentCharacterIcon.h"
+#include "model/catalogue/KXModelComponentDamage.h"
+#include "model/catalogue/KXModelComponentHealth.h"
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
+#include "model/catalogue/KXModelObjectAssetCharacter.h"
+#include "model/catalogue/KXModelObjectAssetFlag.h"
+#include "model/catalogue/KXModelObjectAssetLight.h"
+#include "model/catalogue/KXModelObjectAssetParticles.h"
+#include "model/catalogue/KXModelObjectAssetParticlesEmitter.h"
+#include "model/catalogue/KXModelObjectAssetPath.h"
+#include "model/catalogue/KXModelObjectAssetPowerup.h"
+#include "model/catalogue/KXModelObjectAssetTeleport.h"
+#include "model/catalogue/KXModelObjectAssetTrail.h"
+#include "model/catalogue/KXModelObjectAssetUnit.h"
 #include "model/catalogue/KXModelObjectBackground.h"
+#include "model/catalogue/KXModelObjectButton.h"
+#include "model/catalogue/KXModelObjectButtonCharacterUnlock.h"
+#include "model/catalogue/KXModelObjectButtonPowerup.h"
+#include "model/catalogue/KXModelObjectButtonPurchase.h"
+#include "model/catalogue/KXModelObjectButtonSoundControl.h"
+#include "model/catalogue/KXModelObjectCharacterSelector.h"
+#include "model/catalogue/KXModelObjectEventObserver.h"
 #include "model/catalogue/KXModelObjectImage.h"
+#include "model/catalogue/KXModelObjectInstance.h"
 #include "model/catalogue/KXModelObjectLabel.h"
+#include "model/catalogue/KXModelObjectLockButton.h"
+#include "model/catalogue/KXModelObjectUnlocker.h"
 #include "model/catalogue/KXModelScreen.h"
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/catalogue/KXModelSound.h"
@@ -102,18 +132,31 @@ TEST_F(ExampleDocument, LoadsCompletelyReadingEveryFileAndReportingNothingElse) 
   for (size_t i = 1; i < m_progress.size(); ++i) EXPECT_LE(m_progress[i - 1], m_progress[i]) << "call " << i;
   EXPECT_TRUE(controller().failedFiles().empty());
 
+  // When loading completes, each character-unlock button rebuilds its list of characters and traces
+  // it: "update", then "update: <Name>.<id>" per character asset.
+  std::vector<std::string> refreshTrace;
+  for (size_t i = 0; i < controller().modelsOfClass(KXModelObjectButtonCharacterUnlock::kClassName).size(); ++i) {
+    refreshTrace.push_back("update");
+    for (const KXModel* character : controller().modelsOfClass(KXModelAssetCharacter::kClassName)) {
+      refreshTrace.push_back("update: " + character->name() + "." + std::to_string(character->id()));
+    }
+  }
   // Every other line is a complaint: an unknown class, a taken id, a link to nothing or to a model of
   // the wrong kind, a value that is not a number.
   static const std::regex reading(R"(\[KXModelController\] load data\(([01])\) for class from file: data/(.+))");
   std::set<std::string> read[2];
+  std::vector<std::string> traced;
   for (const std::string& line : m_lines) {
     std::smatch match;
     if (std::regex_match(line, match, reading)) {
       read[match[1].str() == "1" ? 1 : 0].insert(match[2].str());
+    } else if (line.rfind("update", 0) == 0) {
+      traced.push_back(line);
     } else if (line != "[KXModelController] -- Cleaning") {
       ADD_FAILURE() << line;
     }
   }
+  EXPECT_EQ(traced, refreshTrace);
   // A file whose class the controller does not know is never read at all.
   size_t files = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(kGame + "/data")) {
@@ -231,6 +274,226 @@ TEST_F(ExampleDocument, NamesOnlyAssetFilesThatExist) {
     EXPECT_NE(label->font(), nullptr) << label->name();
   }
   cc::CCPoolManager::sharedPoolManager()->finalize();
+}
+
+// Every row of the controller's factory table has a file of its own in the document, whose entries
+// name that row and are read as models of the class the row's factory makes (the asset-object row
+// makes plain objects).
+TEST_F(ExampleDocument, UsesEveryClassTheControllerMakes) {
+  ASSERT_TRUE(m_complete);
+  const std::vector<std::string> rows = controller().factoryNames();
+  EXPECT_EQ(rows.size(), 68u);
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    KXModel* made = controller().makeModel(row);
+    ASSERT_NE(made, nullptr);
+    const std::string madeClass = made->className();
+    made->release();
+    cc::CCDictionary* file =
+        cc::CCDictionary::createWithContentsOfFile((kGame + "/data/" + row + ".0.attributes.xml").c_str());
+    ASSERT_NE(file, nullptr) << "no file";
+    const auto* entries = dynamic_cast<const cc::CCArray*>(file->objectForKey("ROOT"));
+    ASSERT_NE(entries, nullptr);
+    EXPECT_GT(entries->count(), 0u);
+    for (const cc::CCObject* object : *entries) {
+      const auto* entry = static_cast<const cc::CCDictionary*>(object);
+      EXPECT_EQ(entry->valueForKey("className")->m_sString, row);
+      const KXModel* loaded = controller().modelById(entry->valueForKey("id")->uintValue());
+      ASSERT_NE(loaded, nullptr) << entry->valueForKey("id")->m_sString;
+      EXPECT_EQ(loaded->className(), madeClass);
+    }
+  }
+  cc::CCPoolManager::sharedPoolManager()->finalize();
+}
+
+namespace {
+
+template <class Model>
+std::vector<Model*> childrenOf(const cc::CCArray* children) {
+  std::vector<Model*> found;
+  for (cc::CCObject* child : *children) {
+    if (Model* typed = dynamic_cast<Model*>(child)) found.push_back(typed);
+  }
+  return found;
+}
+
+// The buttons of the screen by "Action" key.
+std::multimap<std::string, const KXModelObjectButton*> buttonsOf(const KXModelScreen* screen) {
+  std::multimap<std::string, const KXModelObjectButton*> buttons;
+  if (screen == nullptr) return buttons;
+  for (const KXModelObjectButton* button : childrenOf<KXModelObjectButton>(screen->children())) {
+    buttons.emplace(button->action(), button);
+  }
+  return buttons;
+}
+
+KXModelScreen* screenOfNode(const std::string& name) {
+  for (const char* className : {KXNodeUIStart::kClassName, KXNodeUI::kClassName, KXNodeScene::kClassName}) {
+    for (KXNode* node : modelsOf<KXNode>(className)) {
+      if (node->name() == name) return node->linkedModel();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ExampleDocument, HoldsTheMenusControlsAndOverlaysOfTheGame) {
+  ASSERT_TRUE(m_complete);
+  const auto menu = buttonsOf(screenWithKey("KXPScreenMainMenu"));
+  for (const char* action : {"kFullscreen", "kWindowed", "kExitButton"}) EXPECT_EQ(menu.count(action), 1u) << action;
+  for (const char* action : {"kMuteSoundEffects", "kMuteBackgroundMusic"}) {
+    ASSERT_EQ(menu.count(action), 1u) << action;
+    EXPECT_NE(dynamic_cast<const KXModelObjectButtonSoundControl*>(menu.find(action)->second), nullptr) << action;
+  }
+  std::set<std::string> menuNames;
+  for (const auto& [action, button] : menu) {
+    menuNames.insert(button->name());
+    EXPECT_NE(button->image(), nullptr) << button->name();
+    EXPECT_NE(button->clickSound(), nullptr) << button->name();
+  }
+  EXPECT_EQ(menuNames.count("Play"), 1u);
+  EXPECT_EQ(menuNames.count("Characters"), 1u);
+
+  // Two characters, the second sold for coins behind the character screen's unlock button.
+  const std::vector<KXModelAssetCharacter*> characters =
+      modelsOf<KXModelAssetCharacter>(KXModelAssetCharacter::kClassName);
+  ASSERT_EQ(characters.size(), 2u);
+  EXPECT_EQ(characters[0]->purchaseMethod(), KXModelAssetCharacter::kFree);
+  EXPECT_EQ(characters[1]->purchaseMethod(), KXModelAssetCharacter::kInGameCurrency);
+  EXPECT_GT(characters[1]->price(), 0.0f);
+  for (const KXModelAssetCharacter* character : characters) {
+    EXPECT_NE(character->componentOfClass(KXModelComponentCharacterIcon::kClassName), nullptr) << character->name();
+    EXPECT_NE(character->componentOfClass(KXModelComponentCharacterGameplaySettings::kClassName), nullptr);
+    EXPECT_NE(character->componentOfClass(KXModelComponentHealth::kClassName), nullptr);
+    EXPECT_NE(character->defaultAnimation(), nullptr);
+    EXPECT_TRUE(character->hasValidCollisionShape(1, 1)) << character->name();
+  }
+  const KXModelScreen* characterScreen = screenOfNode("Characters");
+  ASSERT_NE(characterScreen, nullptr);
+  EXPECT_EQ(childrenOf<KXModelObjectCharacterSelector>(characterScreen->children()).size(), 1u);
+  const auto unlocks = childrenOf<KXModelObjectButtonCharacterUnlock>(characterScreen->children());
+  ASSERT_EQ(unlocks.size(), 1u);
+  EXPECT_EQ(unlocks[0]->character(), std::to_string(characters[1]->id()));
+
+  // The selections the option-list refreshers rebuild when loading completes are kept: the shields
+  // sold here and used on the HUD, the bridge button the game-over overlay unlocks and the section it
+  // starts from.
+  const KXModelAssetPowerup* shield = nullptr;
+  for (const KXModelAssetPowerup* powerup : modelsOf<KXModelAssetPowerup>(KXModelAssetPowerup::kClassName)) {
+    if (powerup->powerupType() == KXModelAssetPowerup::kPowerupInvincibility) shield = powerup;
+  }
+  ASSERT_NE(shield, nullptr);
+  const auto purchases = childrenOf<KXModelObjectButtonPurchase>(characterScreen->children());
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(purchases[0]->action(), std::to_string(shield->id()));
+  EXPECT_EQ(purchases[0]->purchaseMethod(), KXModelObjectButtonPurchase::kInGameCurrency);
+  const auto locks = childrenOf<KXModelObjectLockButton>(screenWithKey("KXPScreenMainMenu")->children());
+  ASSERT_EQ(locks.size(), 1u);
+  EXPECT_EQ(locks[0]->destination(), KXModelObjectLockButton::kSceneDestination);
+  const auto* bridge = dynamic_cast<const KXModelLevelSection*>(controller().modelById(std::stoul(locks[0]->scene())));
+  ASSERT_NE(bridge, nullptr);
+  EXPECT_EQ(std::to_string(bridge->parentScreenId()), locks[0]->world());
+  const auto unlockers = childrenOf<KXModelObjectUnlocker>(screenOfNode("Game Over")->children());
+  ASSERT_EQ(unlockers.size(), 1u);
+  EXPECT_EQ(unlockers[0]->unlockType(), KXModelObjectUnlocker::kButtonUnlock);
+  EXPECT_EQ(unlockers[0]->object(), locks[0]->name());
+
+  // The HUD: distance and coin scores, the pause button, and the observer whose name the flow's
+  // game-over link follows.
+  const KXModelScreen* hud = screenOfNode("HUD");
+  ASSERT_NE(hud, nullptr);
+  std::set<std::string> scores;
+  for (const KXModelObjectLabel* label : childrenOf<KXModelObjectLabel>(hud->children())) {
+    if (label->action() == KXModelObjectLabel::kScoreVector) scores.insert(label->scoreType());
+  }
+  EXPECT_EQ(scores, (std::set<std::string>{"kScoreCoins", "kScoreDistance"}));
+  EXPECT_EQ(buttonsOf(hud).count(KXModelObjectButton::kPauseButton), 1u);
+  const auto observers = childrenOf<KXModelObjectEventObserver>(hud->children());
+  ASSERT_EQ(observers.size(), 1u);
+  EXPECT_EQ(observers[0]->eventType(), KXModelObjectEventObserver::kGameOver);
+  EXPECT_EQ(observers[0]->name(), "Game Over");
+  const auto shieldButtons = childrenOf<KXModelObjectButtonPowerup>(hud->children());
+  ASSERT_EQ(shieldButtons.size(), 1u);
+  EXPECT_EQ(shieldButtons[0]->action(), std::to_string(shield->id()));
+
+  // Both overlays restart the run and go back to the main menu.
+  for (const char* overlay : {"Pause", "Game Over"}) {
+    const auto buttons = buttonsOf(screenOfNode(overlay));
+    EXPECT_EQ(buttons.count(KXModelObjectButton::kRestartButton), 1u) << overlay;
+    ASSERT_EQ(buttons.count(KXModelObjectButton::kBackToButton), 1u) << overlay;
+    EXPECT_EQ(buttons.find(KXModelObjectButton::kBackToButton)->second->backTo(), "KXPScreenMainMenu") << overlay;
+  }
+}
+
+TEST_F(ExampleDocument, HoldsTheGameFieldARunnerNeeds) {
+  ASSERT_TRUE(m_complete);
+  const auto* field = dynamic_cast<const KXModelScreenScene*>(screenOfNode("Lantern Run"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_NE(field->forcedMovementComponent(), nullptr);
+  EXPECT_NE(field->deletionThresholdComponent(), nullptr);
+  EXPECT_EQ(field->childrenOfClass(KXModelObjectBackground::kClassName)->count(), 3u);
+
+  // What the sections place, by class; every section stands on ground and holds coins.
+  std::map<std::string, int> placed;
+  std::set<std::string> powerupTypes;
+  std::map<float, int> teleportGroups;
+  cc::CCArray* sections = KXModelLevelSection::sectionsOfScreen(static_cast<int>(field->id()));
+  ASSERT_EQ(sections->count(), 3u);
+  for (const cc::CCObject* object : *sections) {
+    const auto* section = static_cast<const KXModelLevelSection*>(object);
+    SCOPED_TRACE(section->name());
+    bool ground = false;
+    int coins = 0;
+    for (const KXModelObject* child : childrenOf<KXModelObject>(section->children())) {
+      ++placed[child->className()];
+      if (const auto* unit = dynamic_cast<const KXModelObjectAssetUnit*>(child)) {
+        ground |= unit->objectType() == KXModelObjectAssetUnit::kPlatformObjectType &&
+                  unit->obstacleAsset() != nullptr && unit->hasValidCollisionShape();
+      }
+      if (const auto* powerup = dynamic_cast<const KXModelObjectAssetPowerup*>(child)) {
+        ASSERT_NE(powerup->powerupAsset(), nullptr) << powerup->name();
+        powerupTypes.insert(powerup->powerupType());
+        coins += powerup->powerupType() == KXModelAssetPowerup::kPowerupCoin ? 1 : 0;
+      }
+      if (const auto* teleport = dynamic_cast<const KXModelObjectAssetTeleport*>(child)) {
+        ++teleportGroups[teleport->groupId()];
+      }
+      if (const auto* particles = dynamic_cast<const KXModelObjectAssetParticles*>(child)) {
+        EXPECT_GE(particles->emitters().size(), 1u);
+        for (const KXModelObjectAssetParticlesEmitter* emitter : particles->emitters()) {
+          EXPECT_NE(emitter->texture(), nullptr) << emitter->name();
+        }
+      }
+      if (const auto* copy = dynamic_cast<const KXModelObjectInstance*>(child)) {
+        EXPECT_NE(copy->resolvedReference(), nullptr) << copy->name();
+      }
+    }
+    EXPECT_TRUE(ground);
+    EXPECT_GT(coins, 0);
+  }
+  // Two kinds of power-up besides the coins, and the checkpoint.
+  for (const char* type : {KXModelAssetPowerup::kPowerupMagnet, KXModelAssetPowerup::kPowerupInvincibility,
+                           KXModelAssetPowerup::kPowerupCheckpoint}) {
+    EXPECT_EQ(powerupTypes.count(type), 1u) << type;
+  }
+  EXPECT_EQ(teleportGroups.size(), 1u);
+  EXPECT_EQ(teleportGroups.begin()->second, 2);
+  for (const char* className : {KXModelObjectAssetCharacter::kClassName, KXModelObjectAssetFlag::kClassName,
+                                KXModelObjectAssetLight::kClassName, KXModelObjectAssetTrail::kClassName,
+                                KXModelObjectAssetParticles::kClassName, KXModelObjectAssetPath::kClassName}) {
+    EXPECT_GE(placed[className], 1) << className;
+  }
+  // Walking and flying enemies.
+  std::set<std::string> enemies;
+  for (const KXModelObjectAssetUnit* unit : modelsOf<KXModelObjectAssetUnit>(KXModelObjectAssetUnit::kClassName)) {
+    if (unit->objectType() != KXModelObjectAssetUnit::kEnemyObjectType) continue;
+    ASSERT_NE(unit->obstacleAsset(), nullptr);
+    EXPECT_NE(unit->wakeupComponent(), nullptr) << unit->name();
+    EXPECT_NE(unit->obstacleAsset()->componentOfClass(KXModelComponentDamage::kClassName), nullptr);
+    enemies.insert(unit->obstacleAsset()->name());
+  }
+  EXPECT_EQ(enemies, (std::set<std::string>{"Gloom", "Moth"}));
 }
 
 }  // namespace

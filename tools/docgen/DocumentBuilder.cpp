@@ -55,6 +55,7 @@ KXModel* DocumentBuilder::create(const std::string& className, unsigned int id, 
   if (!m_controller.addModel(model, -1)) fail("%s %u could not be registered: its id is taken", className.c_str(), id);
   model->nameAttribute()->setValue(name);
   if (id > m_largestId) m_largestId = id;
+  if (model->className() != className) m_listedAs.emplace_back(model, className);
   return model;
 }
 

@@ -80,6 +80,9 @@ class DocumentBuilder {
 
   // The largest id handed out.
   unsigned int largestId() const { return m_largestId; }
+  // Models whose factory gives them another class name than the factory's own (a plain object made
+  // by the asset-object factory), each with the factory's name: their files must name that factory.
+  const std::vector<std::pair<const KXModel*, std::string>>& listedAs() const { return m_listedAs; }
 
  private:
   KXModel* create(const std::string& className, unsigned int id, const std::string& name);
@@ -88,6 +91,7 @@ class DocumentBuilder {
   KXModelController& m_controller;
   std::vector<unsigned int> m_nextInRange;
   unsigned int m_largestId = 0;
+  std::vector<std::pair<const KXModel*, std::string>> m_listedAs;
 };
 
 }  // namespace docgen

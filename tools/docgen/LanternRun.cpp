@@ -3,15 +3,37 @@
 #include <cstdio>
 
 #include "model/catalogue/KXModelAnimation.h"
+#include "model/catalogue/KXModelAssetCharacter.h"
+#include "model/catalogue/KXModelAssetPowerup.h"
+#include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
+#include "model/catalogue/KXModelObjectAccelerometer.h"
+#include "model/catalogue/KXModelObjectButton.h"
+#include "model/catalogue/KXModelObjectButtonCharacterUnlock.h"
+#include "model/catalogue/KXModelObjectButtonControl.h"
+#include "model/catalogue/KXModelObjectButtonFacebook.h"
+#include "model/catalogue/KXModelObjectButtonPowerup.h"
+#include "model/catalogue/KXModelObjectButtonPurchase.h"
+#include "model/catalogue/KXModelObjectButtonSoundControl.h"
+#include "model/catalogue/KXModelObjectButtonSwitch.h"
+#include "model/catalogue/KXModelObjectButtonUrl.h"
+#include "model/catalogue/KXModelObjectCharacterSelector.h"
+#include "model/catalogue/KXModelObjectEventObserver.h"
 #include "model/catalogue/KXModelObjectImage.h"
 #include "model/catalogue/KXModelObjectLabel.h"
+#include "model/catalogue/KXModelObjectLockButton.h"
+#include "model/catalogue/KXModelObjectManipulator.h"
+#include "model/catalogue/KXModelObjectSwipeControl.h"
+#include "model/catalogue/KXModelObjectUnlocker.h"
 #include "model/catalogue/KXModelScreen.h"
 #include "model/catalogue/KXModelScreenScene.h"
+#include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/catalogue/KXNode.h"
 #include "model/core/KXModelGeneralSettings.h"
 #include "model/core/KXPAttributeAction.h"
+#include "model/core/KXPAttributeAnimation.h"
+#include "model/core/KXPAttributeSound.h"
 #include "model/core/KXPAttributeSprite.h"
 #include "tools/docgen/DocumentBuilder.h"
 #include "tools/docgen/GameAssets.h"
@@ -23,26 +45,22 @@ namespace {
 // Key codes of the document (characters by their code).
 constexpr int kSpaceKey = 32;
 constexpr int kFKey = 70;
-
-// Art pixels to points of the design frame, for lengths along the gameplay direction.
-float designLength(float artPixels) { return artPixels * kArtScale; }
-
-std::string rectText(float x, float y, float width, float height) {
-  char text[96];
-  std::snprintf(text, sizeof text, "{{%.4f,%.4f},{%.4f,%.4f}}", static_cast<double>(x), static_cast<double>(y),
-                static_cast<double>(width), static_cast<double>(height));
-  return text;
-}
+constexpr int kEscapeKey = 27;
 
 // Button model classes.
-const char* const kButton = "KXModelObjectButton";
-const char* const kSoundButton = "KXModelObjectButtonSoundControl";
-const char* const kUnlockButton = "KXModelObjectButtonCharacterUnlock";
+const char* const kButton = KXModelObjectButton::kClassName;
+const char* const kSoundButton = KXModelObjectButtonSoundControl::kClassName;
+const char* const kUnlockButton = KXModelObjectButtonCharacterUnlock::kClassName;
+const char* const kControlButton = KXModelObjectButtonControl::kClassName;
+const char* const kSwitchButton = KXModelObjectButtonSwitch::kClassName;
+const char* const kLockButton = KXModelObjectLockButton::kClassName;
+
+// Action keys of the window-mode buttons; the menu builder looks them up by key.
+const char* const kFullscreen = "kFullscreen";
+const char* const kWindowed = "kWindowed";
+const char* const kExit = "kExitButton";
 
 const char* const kMainMenuKey = "KXPScreenMainMenu";
-
-// Every section is this long; the next one starts where it ends.
-constexpr float kSectionWidth = 2560;  // art pixels
 
 }  // namespace
 
@@ -52,6 +70,9 @@ LanternRun::LanternRun(DocumentBuilder& builder, const GameAssets& assets)
 void LanternRun::build() {
   generalSettings();
   animations();
+  characters();
+  obstacles();
+  powerups();
   m_screens.loading = loadingScreen();
   m_screens.mainMenu = mainMenu();
   m_screens.characters = characterScreen();
@@ -59,6 +80,7 @@ void LanternRun::build() {
   m_screens.pause = pauseOverlay();
   m_screens.gameOver = gameOverOverlay();
   m_screens.field = gameField();
+  linkLevelSelect();
   screenFlow();
   // Kept by the editor as its id counter; the player only writes it back.
   DocumentBuilder::setEntryKeys(*m_settings, {{"lastIdNumber", std::to_string(m_builder.largestId())}});
@@ -108,6 +130,18 @@ void LanternRun::animations() {
   animation("checkpoint_down", true);
   animation("checkpoint_up", true);
   animation("lamp_post", true);
+  // The still pictures the assets show.
+  for (const char* picture : {"ground_middle", "platform_middle", "crate", "spikes", "character_icon_ember",
+                              "character_icon_ember_locked", "character_icon_ember_selected", "character_icon_frost",
+                              "character_icon_frost_locked", "character_icon_frost_selected", "button_wide", "lock"}) {
+    animation(picture, true);
+  }
+}
+
+KXModelAnimation* LanternRun::animationOf(const std::string& picture) const {
+  const auto found = m_animations.find(picture);
+  if (found == m_animations.end()) fail("no animation of the picture %s", picture.c_str());
+  return found->second;
 }
 
 void LanternRun::animation(const std::string& picture, bool looped) {
@@ -119,6 +153,7 @@ void LanternRun::animation(const std::string& picture, bool looped) {
   animation->addChild(image);
   animation->setLooped(looped);
   animation->setDuration(static_cast<float>(container->spriteCount()) / 30.0f);
+  m_animations[picture] = animation;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -161,16 +196,38 @@ KXModelScreen* LanternRun::mainMenu() {
   Placement::slideIn(*m_place.image(menu, "Title", "title", Art{640, 545}), Art{0, 300}, 0.7f);
 
   const ButtonSpec buttons[] = {
-      {"Play", "button_wide", Art{640, 330}, "kNoAction", "PLAY", kButton, ""},
-      {"Characters", "button_characters", Art{430, 190}, "kNoAction", "", kButton, ""},
-      {"Sound", "button_sound_on", Art{570, 190}, "kMuteSoundEffects", "", kSoundButton, ""},
-      {"Music", "button_music_on", Art{710, 190}, "kMuteBackgroundMusic", "", kSoundButton, ""},
+      {"Play", "button_wide", Art{640, 330}, KXModelObjectButton::kNoAction, "PLAY", kButton, "", kSpaceKey, ""},
+      {"Characters", "button_characters", Art{430, 190}, KXModelObjectButton::kNoAction, "", kButton, "", -1, ""},
+      {"Sound", "button_sound_on", Art{570, 190}, "kMuteSoundEffects", "", kSoundButton, "", -1, "button_sound_off"},
+      {"Music", "button_music_on", Art{710, 190}, "kMuteBackgroundMusic", "", kSoundButton, "", -1, "button_music_off"},
       // The two share a place: the screen shows the one that switches away from the current mode.
-      {"Full Screen", "button_fullscreen", Art{850, 190}, "kFullscreen", "", kButton, ""},
-      {"Windowed", "button_fullscreen", Art{850, 190}, "kWindowed", "", kButton, ""},
-      {"Exit", "button_exit", Art{1210, 650}, "kExitButton", "", kButton, ""},
+      {"Full Screen", "button_fullscreen", Art{850, 190}, kFullscreen, "", kButton, "", -1, ""},
+      {"Windowed", "button_fullscreen", Art{850, 190}, kWindowed, "", kButton, "", -1, ""},
+      {"Exit", "button_exit", Art{1210, 650}, kExit, "", kButton, "", kEscapeKey, ""},
   };
   for (const ButtonSpec& button : buttons) m_place.button(menu, button);
+
+  // Starts the run on the bridge; locked until the game-over overlay's unlocker opens it.
+  m_bridgeButton = static_cast<KXModelObjectLockButton*>(
+      m_place.button(menu, {"Moth Bridge", "button_wide", Art{1090, 330}, KXModelObjectButton::kNoAction, "BRIDGE",
+                            kLockButton, "", -1, ""}));
+  DocumentBuilder::attribute<KXPAttributeSprite>(*m_bridgeButton, "Locked Image")
+      .setSpriteContainer(m_assets.container("lock"));
+  DocumentBuilder::attribute<KXPAttributeSprite>(*m_bridgeButton, "Locked Image Selected")
+      .setSpriteContainer(m_assets.container("lock"));
+  DocumentBuilder::setEnum(*m_bridgeButton, "Unlock", KXModelObjectLockButton::kDefaultUnlock);
+  DocumentBuilder::setEnum(*m_bridgeButton, "Destination", KXModelObjectLockButton::kSceneDestination);
+
+  // The studio's pages.
+  auto* site = static_cast<KXModelObjectButtonUrl*>(
+      m_place.button(menu, {"Website", "button_wide", Art{190, 330}, KXModelObjectButton::kNoAction, "MORE GAMES",
+                            KXModelObjectButtonUrl::kClassName, "", -1, ""}));
+  DocumentBuilder::setString(*site, "URL", "https://lantern-run.example/");
+  auto* page = static_cast<KXModelObjectButtonFacebook*>(
+      m_place.button(menu, {"Community", "button_wide", Art{190, 230}, KXModelObjectButton::kNoAction, "COMMUNITY",
+                            KXModelObjectButtonFacebook::kClassName, "", -1, ""}));
+  DocumentBuilder::setString(*page, "Facebook URL", "https://social.example/lanternrun");
+  DocumentBuilder::setString(*page, "Facebook ID", "lanternrun");
 
   m_place.text(menu, "Best Caption", "BEST", "small", Art{640, 95});
   m_place.score(menu, "Best Distance", "kGlobal", "kScoreDistance", "kScoreBest", "medium", kAlignCenter, Art{640, 60});
@@ -179,26 +236,53 @@ KXModelScreen* LanternRun::mainMenu() {
   return menu;
 }
 
-// Ember is free; Frost is unlocked with 500 coins.
+// Ember is free; Frost is unlocked with 500 coins. The selector shows both with their icons and
+// names; shields are bought here for coins.
 KXModelScreen* LanternRun::characterScreen() {
   KXModelScreen* characters = screen("Characters", "");
   scenery(characters);
   Placement::fadeIn(*m_place.image(characters, "Panel", "panel_large", Art{640, 380}), 0.3f);
   m_place.text(characters, "Title", "CHARACTERS", "large", Art{640, 640}, 1);
 
-  m_place.image(characters, "Ember", "character_icon_ember_selected", Art{540, 420}, 1.0f, 1);
-  m_place.text(characters, "Ember Name", "EMBER", "small", Art{540, 340}, 1);
-  m_place.image(characters, "Frost", "character_icon_frost_locked", Art{740, 420}, 1.0f, 1);
-  m_place.text(characters, "Frost Name", "FROST", "small", Art{740, 340}, 1);
+  auto* selector = m_place.placed<KXModelObjectCharacterSelector>(
+      characters, KXModelObjectCharacterSelector::kClassName, "Character Selector", Art{640, 420}, 3.0f, 1);
+  // Scaled 3 the selector's touch area is 300 points square; the icons stand 200 points apart.
+  selector->setScale(cc::CCPoint(3.0f, 2.0f));
+  DocumentBuilder::setBool(*selector, "Label Visibility", true);
+  DocumentBuilder::setFloat(*selector, "Label Vertical Spacing", 80);
+  DocumentBuilder::setEnum(*selector, "Label Name", std::to_string(m_assets.font("small")->id()));
+  DocumentBuilder::setFloat(*selector, "Spread", 200);
+  DocumentBuilder::attribute<KXPAttributeAnimation>(*selector, "Unlock Button")
+      .setAnimation(animationOf("button_wide"));
+  DocumentBuilder::attribute<KXPAttributeAnimation>(*selector, "Unlock Suggestion").setAnimation(animationOf("lock"));
+  DocumentBuilder::attribute<KXPAttributeSound>(*selector, "Unlock Yes").setSound(m_assets.sound("powerup"));
+  DocumentBuilder::attribute<KXPAttributeSound>(*selector, "Unlock No").setSound(m_assets.sound("hurt"));
+
   m_place.image(characters, "Frost Price Coin", "coin", Art{712, 298}, 0.6f, 1);
   m_place.text(characters, "Frost Price", "500", "small", Art{756, 300}, 1);
 
   const ButtonSpec buttons[] = {
-      {"Back", "button_back", Art{90, 650}, "kBackButton", "", kButton, ""},
-      {"Unlock Frost", "button_wide", Art{740, 220}, "kNoAction", "UNLOCK", kUnlockButton, ""},
-      {"Play", "button_play", Art{1180, 80}, "kNoAction", "", kButton, ""},
+      {"Back", "button_back", Art{90, 650}, KXModelObjectButton::kBackButton, "", kButton, "", kEscapeKey, ""},
+      // Any locked character the coins pay for.
+      {"Lucky Unlock", "button_wide", Art{440, 220}, "kUnlockCharacter", "LUCKY", kControlButton, "", -1, ""},
+      {"Play", "button_play", Art{1180, 80}, KXModelObjectButton::kNoAction, "", kButton, "", kSpaceKey, ""},
   };
   for (const ButtonSpec& button : buttons) m_place.button(characters, button);
+  KXModelObjectButton* unlockFrost =
+      m_place.button(characters, {"Unlock Frost", "button_wide", Art{740, 220}, KXModelObjectButton::kNoAction,
+                                  "UNLOCK", kUnlockButton, "", -1, ""});
+  DocumentBuilder::setEnum(*unlockFrost, "Character", std::to_string(m_assetModels.frost->id()));
+
+  // Three shields for 100 coins, kept for the HUD's shield button.
+  m_place.image(characters, "Shield Offer", "powerup_shield", Art{1060, 420}, 1.0f, 1);
+  auto* shields = static_cast<KXModelObjectButtonPurchase*>(m_place.button(
+      characters, {"Buy Shields", "button_wide", Art{1060, 320}, std::to_string(m_assetModels.shield->id()), "3 x 100",
+                   KXModelObjectButtonPurchase::kClassName, "", -1, ""}));
+  DocumentBuilder::setEnum(*shields, "Type", KXModelObjectButtonPurchase::kPurchasePowerup);
+  DocumentBuilder::setEnum(*shields, "Purchase Method", KXModelObjectButtonPurchase::kInGameCurrency);
+  DocumentBuilder::setFloat(*shields, "Quantity", 3);
+  DocumentBuilder::setFloat(*shields, "Price", 100);
+  DocumentBuilder::attribute<KXPAttributeSound>(*shields, "Purchase Complete").setSound(m_assets.sound("powerup"));
   return characters;
 }
 
@@ -214,7 +298,39 @@ KXModelScreen* LanternRun::hud() {
   // Labels keep to the corners like the pictures when the window is wider or taller than the frame.
   DocumentBuilder::setBool(*distance, "Stick To Edge", true);
   DocumentBuilder::setBool(*coins, "Stick To Edge", true);
-  m_place.button(hud, {"Pause", "button_pause", Art{1210, 660}, "kPauseButton", "", kButton, ""});
+  m_place.button(hud, {"Pause", "button_pause", Art{1210, 660}, KXModelObjectButton::kPauseButton, "", kButton, "",
+                       kEscapeKey, ""});
+
+  // Touch controls: the jump button and a swipe anywhere (up jumps, down slides), the switch that
+  // turns the bridge's wheel, the shields bought on the character screen.
+  m_place.button(hud,
+                 {"Jump", "button_arrow_right", Art{1180, 90}, "kCharacterJumpButton", "", kControlButton, "", -1, ""});
+  m_place.button(
+      hud, {"Gears", "button_arrow_left", Art{100, 90}, "kInputControllerActionButton", "", kSwitchButton, "", -1, ""});
+  auto* shield = static_cast<KXModelObjectButtonPowerup*>(
+      m_place.button(hud, {"Shield", "button_play", Art{1060, 90}, std::to_string(m_assetModels.shield->id()), "",
+                           KXModelObjectButtonPowerup::kClassName, "", -1, ""}));
+  DocumentBuilder::setPoint(*shield, "Label Offset", cc::CCPoint(30, -30));
+  DocumentBuilder::setFloat(*shield, "Max Refill", 3);
+  auto* swipe = m_place.placed<KXModelObjectSwipeControl>(hud, KXModelObjectSwipeControl::kClassName, "Swipe",
+                                                          Art{640, 360}, 1.0f, -1);
+  // Scale times 100 points: the swipe area covers the frame.
+  swipe->setScale(cc::CCPoint(11.36f, 6.4f));
+  // Tilting or dragging the lower left corner steers the runner faster or slower.
+  auto* steer = m_place.placed<KXModelObjectManipulator>(hud, KXModelObjectManipulator::kClassName, "Steer",
+                                                         Art{260, 120}, 1.5f, 1);
+  DocumentBuilder::setEnum(*steer, "Control Style", "kControlStyleRelative");
+  DocumentBuilder::setFloat(*steer, "Sensitivity", 0.8f);
+  auto* tilt = m_place.placed<KXModelObjectAccelerometer>(hud, KXModelObjectAccelerometer::kClassName, "Tilt",
+                                                          Art{640, 360}, 1.0f, 0);
+  DocumentBuilder::setEnum(*tilt, "Active Axes", "kActiveAxeX");
+  DocumentBuilder::setFloat(*tilt, "Sensitivity", 0.5f);
+
+  // The screen flow's "Game Over" link from the HUD is this observer's name.
+  auto* gameOver = m_place.placed<KXModelObjectEventObserver>(hud, KXModelObjectEventObserver::kClassName, "Game Over",
+                                                              Art{640, 360}, 1.0f, 0);
+  DocumentBuilder::setEnum(*gameOver, "Event Type", KXModelObjectEventObserver::kGameOver);
+  DocumentBuilder::setBool(*gameOver, "Pause Current World", true);
   return hud;
 }
 
@@ -223,9 +339,9 @@ KXModelScreen* LanternRun::pauseOverlay() {
   Placement::fadeIn(*m_place.image(pause, "Panel", "panel_small", Art{640, 360}), 0.2f);
   m_place.text(pause, "Title", "PAUSED", "large", Art{640, 430}, 1);
   const ButtonSpec buttons[] = {
-      {"Resume", "button_play", Art{530, 320}, "kNoAction", "", kButton, ""},
-      {"Restart", "button_restart", Art{640, 320}, "kRestartButton", "", kButton, ""},
-      {"Menu", "button_menu", Art{750, 320}, "kBackToButton", "", kButton, kMainMenuKey},
+      {"Resume", "button_play", Art{530, 320}, KXModelObjectButton::kNoAction, "", kButton, "", kEscapeKey, ""},
+      {"Restart", "button_restart", Art{640, 320}, KXModelObjectButton::kRestartButton, "", kButton, "", -1, ""},
+      {"Menu", "button_menu", Art{750, 320}, KXModelObjectButton::kBackToButton, "", kButton, kMainMenuKey, -1, ""},
   };
   for (const ButtonSpec& button : buttons) m_place.button(pause, button);
   return pause;
@@ -245,67 +361,16 @@ KXModelScreen* LanternRun::gameOverOverlay() {
   m_place.score(over, "Best Distance", "kCurrentWorld", "kScoreDistance", "kScoreBest", "medium", kAlignCenter,
                 Art{640, 285}, 1);
   const ButtonSpec buttons[] = {
-      {"Restart", "button_restart", Art{560, 200}, "kRestartButton", "", kButton, ""},
-      {"Menu", "button_menu", Art{720, 200}, "kBackToButton", "", kButton, kMainMenuKey},
+      {"Restart", "button_restart", Art{560, 200}, KXModelObjectButton::kRestartButton, "", kButton, "", kSpaceKey, ""},
+      {"Menu", "button_menu", Art{720, 200}, KXModelObjectButton::kBackToButton, "", kButton, kMainMenuKey, -1, ""},
   };
   for (const ButtonSpec& button : buttons) m_place.button(over, button);
+  // After the first run the main menu's bridge button is open.
+  auto* unlocker =
+      m_place.placed<KXModelObjectUnlocker>(over, KXModelObjectUnlocker::kClassName, "Open The Bridge", Art{640, 360});
+  DocumentBuilder::setEnum(*unlocker, "Unlock Type", KXModelObjectUnlocker::kButtonUnlock);
+  DocumentBuilder::setEnum(*unlocker, "Object", "Moth Bridge");
   return over;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Game field and level sections
-
-KXModelScreenScene* LanternRun::gameField() {
-  auto* field = m_builder.make<KXModelScreenScene>(KXModelScreenScene::kClassName, IdRange::kScreens, "Lantern Run");
-  field->setKey(KXModelScreenScene::uniqueKey());
-  // The camera keeps the runner in the left part of the view, with room above for jumps.
-  DocumentBuilder::setEntryKeys(*field, {{"objectFrameRect", rectText(0.2f, 0.2f, 0.25f, 0.6f)}});
-  DocumentBuilder::setFloat(*field, "Camera Smooth", 0.15f);
-
-  m_place.background(*field, "Sky", "background_sky", Art{640, 360}, 0.05f, -30);
-  m_place.background(*field, "Hills", "background_hills", Art{640, 200}, 0.2f, -20);
-  m_place.background(*field, "Trees", "background_trees", Art{640, 190}, 0.5f, -10);
-
-  meadowSection(*field);
-  hollowSection(*field);
-  bridgeSection(*field);
-  return field;
-}
-
-KXModelLevelSection* LanternRun::section(KXModelScreenScene& field, const std::string& name, float start, float end,
-                                         float width, float cooldown, bool initSection) {
-  auto* section = m_builder.make<KXModelLevelSection>(KXModelLevelSection::kClassName, IdRange::kSections, name);
-  section->setParentScreenId(static_cast<int>(field.id()));
-  DocumentBuilder::setEntryKeys(*section, {{"initSection", initSection ? "1" : "0"}});
-  DocumentBuilder::setFloat(*section, "Start Distance", designLength(start));
-  DocumentBuilder::setFloat(*section, "End Distance", end < 0 ? -1.0f : designLength(end));
-  DocumentBuilder::setFloat(*section, "Width", designLength(width));
-  DocumentBuilder::setFloat(*section, "Play Cooldown", cooldown);
-  return section;
-}
-
-void LanternRun::sign(KXModelLevelSection& section, const std::string& title, const std::string& hint, Art at) {
-  KXModelObjectLabel* titleLabel = m_place.text(&section, title, title, "medium", at, 20);
-  KXModelObjectLabel* hintLabel = m_place.text(&section, title + " Hint", hint, "small", Art{at.x, at.y - 40}, 20);
-  m_place.link(section, titleLabel, hintLabel);
-  m_place.group(section, title + " Sign", {titleLabel, hintLabel}, "gAxisY");
-}
-
-// The first stretch of every run, never picked again: the runner is placed from it.
-void LanternRun::meadowSection(KXModelScreenScene& field) {
-  KXModelLevelSection* meadow = section(field, "Lamplight Meadow", 0, -1, kSectionWidth, 0, true);
-  sign(*meadow, "LAMPLIGHT MEADOW", "SPACE TO JUMP", Art{640, 440});
-}
-
-void LanternRun::hollowSection(KXModelScreenScene& field) {
-  KXModelLevelSection* hollow = section(field, "Gloom Hollow", 0, -1, kSectionWidth, 1, false);
-  sign(*hollow, "GLOOM HOLLOW", "JUMP ON THE GLOOMS", Art{640, 440});
-}
-
-// From two sections in, taking turns with the hollow.
-void LanternRun::bridgeSection(KXModelScreenScene& field) {
-  KXModelLevelSection* bridge = section(field, "Moth Bridge", 2 * kSectionWidth, -1, kSectionWidth, 1, false);
-  sign(*bridge, "MOTH BRIDGE", "MIND THE MOTHS", Art{640, 440});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -349,6 +414,15 @@ void LanternRun::screenFlow() {
   lead(*hud, "Pause", *pause);
   lead(*hud, "Game Over", *over);
   lead(*pause, "Resume", *hud);
+  // The main menu's level-select button; the hollow's bench, a screen jump of the field, rests in
+  // the pause overlay.
+  lead(*menu, "Moth Bridge", *game);
+  lead(*game, "Rest Stop", *pause);
+}
+
+void LanternRun::linkLevelSelect() {
+  DocumentBuilder::setEnum(*m_bridgeButton, "World", std::to_string(m_screens.field->id()));
+  DocumentBuilder::setEnum(*m_bridgeButton, "Scene", std::to_string(m_bridge->id()));
 }
 
 }  // namespace docgen

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "tools/docgen/Placement.h"
 
+class KXModel;
+class KXModelAnimation;
+class KXModelAssetCharacter;
+class KXModelAssetObstacle;
+class KXModelAssetPowerup;
+class KXModelComponent;
 class KXModelGeneralSettings;
 class KXModelLevelSection;
+class KXModelObjectAsset;
+class KXModelObjectAssetCharacter;
+class KXModelObjectAssetUnit;
+class KXModelObjectLockButton;
 class KXModelScreen;
 class KXModelScreenScene;
 class KXNode;
@@ -16,10 +27,11 @@ class DocumentBuilder;
 class GameAssets;
 
 // The example game: a landscape runner. Its general settings, the animations of its characters,
-// creatures and pick-ups, a loading screen, a main menu, a character screen, the game field with its
-// level sections and parallax background, the HUD, pause and game-over overlays, and the screen flow
-// that joins them. One function per screen and per level section; the asset models come from
-// GameAssets.
+// creatures and pick-ups, the character, obstacle and power-up assets with their components, a
+// loading screen, a main menu, a character screen, the game field with its level sections and
+// parallax background, the HUD, pause and game-over overlays, and the screen flow that joins them.
+// One function per screen and per level section (the game field's are in LanternRunField.cpp); the
+// picture, font and sound models come from GameAssets.
 class LanternRun {
  public:
   LanternRun(DocumentBuilder& builder, const GameAssets& assets);
@@ -37,10 +49,52 @@ class LanternRun {
     KXModelScreen* gameOver = nullptr;
     KXModelScreenScene* field = nullptr;
   };
+  struct GameAssetModels {
+    KXModelAssetCharacter* ember = nullptr;
+    KXModelAssetCharacter* frost = nullptr;
+    KXModelAssetObstacle* ground = nullptr;
+    KXModelAssetObstacle* platform = nullptr;
+    KXModelAssetObstacle* turningPlatform = nullptr;
+    KXModelAssetObstacle* crate = nullptr;
+    KXModelAssetObstacle* spikes = nullptr;
+    KXModelAssetObstacle* lampPost = nullptr;
+    KXModelAssetObstacle* portal = nullptr;
+    KXModelAssetObstacle* gloom = nullptr;
+    KXModelAssetObstacle* moth = nullptr;
+    KXModelAssetPowerup* coin = nullptr;
+    KXModelAssetPowerup* magnet = nullptr;
+    KXModelAssetPowerup* shield = nullptr;
+    KXModelAssetPowerup* checkpoint = nullptr;
+  };
 
   void generalSettings();
   void animations();
   void animation(const std::string& picture, bool looped);
+  KXModelAnimation* animationOf(const std::string& picture) const;
+
+  // LanternRunField.cpp: the assets and what the game field places of them.
+  void characters();
+  KXModelAssetCharacter* character(const std::string& name, const std::string& hero, const std::string& icon);
+  void obstacles();
+  KXModelAssetObstacle* obstacle(const std::string& name, const std::string& picture, bool circle);
+  void powerups();
+  KXModelAssetPowerup* powerup(const std::string& name, const std::string& picture, const std::string& type);
+  template <class Component>
+  Component* component(const char* className, const std::string& name);
+  // An asset object of the class placed on the section; its asset, when given, linked.
+  template <class Object>
+  Object* assetObject(KXModelLevelSection& section, const char* className, const std::string& name, KXModel* asset,
+                      Art at, float scale = 1.0f, int zDepth = 0);
+  KXModelObjectAssetUnit* unit(KXModelLevelSection& section, const std::string& name, KXModelAssetObstacle* asset,
+                               const char* objectType, Art at, int zDepth = 0);
+  // A row of ground tiles along the section from x to x + width (art pixels): the first a unit, the
+  // others instances of it.
+  void groundRow(KXModelLevelSection& section, const std::string& name, KXModelAssetObstacle* asset, float x,
+                 float width, float y);
+  void coinArc(KXModelLevelSection& section, const std::string& name, Art from, int count, float rise);
+  // Enemies wake when the runner comes near and sleep again once it is far past.
+  KXModelObjectAssetUnit* enemy(KXModelLevelSection& section, const std::string& name, KXModelAssetObstacle* asset,
+                                Art at, cc::CCPoint velocity);
 
   KXModelScreen* loadingScreen();
   KXModelScreen* mainMenu();
@@ -53,6 +107,8 @@ class LanternRun {
   void hollowSection(KXModelScreenScene& field);
   void bridgeSection(KXModelScreenScene& field);
   void screenFlow();
+  // What the main menu's level-select button needs of the field, once the field exists.
+  void linkLevelSelect();
 
   // A menu or overlay screen; the key names it in the screen flow (an empty key takes the next free
   // "KXPScreenUi <n>").
@@ -77,6 +133,11 @@ class LanternRun {
   Placement m_place;
   KXModelGeneralSettings* m_settings = nullptr;
   Screens m_screens;
+  GameAssetModels m_assetModels;
+  std::map<std::string, KXModelAnimation*> m_animations;
+  KXModelObjectLockButton* m_bridgeButton = nullptr;
+  KXModelLevelSection* m_bridge = nullptr;
+  KXModelObjectAssetCharacter* m_runner = nullptr;
 };
 
 }  // namespace docgen

@@ -3,15 +3,21 @@
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObjectBackground.h"
+#include "model/catalogue/KXModelObjectButton.h"
+#include "model/catalogue/KXModelObjectButtonPowerup.h"
+#include "model/catalogue/KXModelObjectButtonPurchase.h"
+#include "model/catalogue/KXModelObjectButtonSoundControl.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/KXModelObjectImage.h"
 #include "model/catalogue/KXModelObjectLabel.h"
 #include "model/catalogue/KXModelObjectLoadingBar.h"
 #include "model/catalogue/KXModelScreen.h"
 #include "model/catalogue/KXModelScreenScene.h"
+#include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/core/KXModelLinker.h"
 #include "model/core/KXPAttributeFloat.h"
+#include "model/core/KXPAttributeSound.h"
 #include "model/core/KXPAttributeSprite.h"
 #include "tools/docgen/DocumentBuilder.h"
 #include "tools/docgen/GameAssets.h"
@@ -27,17 +33,6 @@ cc::CCPoint toDesign(Art at) { return cc::CCPoint(at.x * kArtScale, at.y * kArtS
 void Holder::add(KXModelObject* object) const {
   if (m_screen != nullptr) m_screen->addChild(object);
   if (m_section != nullptr) m_section->addChild(object);
-}
-
-template <class Model>
-Model* Placement::placed(const Holder& holder, const char* className, const std::string& name, Art at, float scale,
-                         int zDepth) {
-  Model* object = m_builder.make<Model>(className, IdRange::kObjects, name);
-  object->setPosition(toDesign(at));
-  object->setScale(cc::CCPoint(scale * kArtScale, scale * kArtScale));
-  object->setZDepth(zDepth);
-  holder.add(object);
-  return object;
 }
 
 KXModelObjectImage* Placement::image(const Holder& holder, const std::string& name, const std::string& picture, Art at,
@@ -89,14 +84,23 @@ KXModelObjectLoadingBar* Placement::loadingBar(const Holder& holder, Art at, int
   return bar;
 }
 
-KXModelObject* Placement::button(const Holder& holder, const ButtonSpec& spec, int zDepth) {
-  KXModelObjectImage* picture = image(holder, spec.name, spec.picture, spec.at, 1.0f, zDepth);
-  // The pressed picture must exist for the button the document will hold.
-  m_assets.container(spec.picture + "_pressed");
+KXModelObjectButton* Placement::button(const Holder& holder, const ButtonSpec& spec, int zDepth) {
+  auto* button = placed<KXModelObjectButton>(holder, spec.kind.c_str(), spec.name, spec.at, 1.0f, zDepth);
+  const bool soundSwitch = spec.kind == KXModelObjectButtonSoundControl::kClassName;
+  DocumentBuilder::attribute<KXPAttributeSprite>(*button, soundSwitch ? "Sound is ON" : "Image")
+      .setSpriteContainer(m_assets.container(spec.picture));
+  DocumentBuilder::attribute<KXPAttributeSprite>(*button, soundSwitch ? "Sound is OFF" : "Image Selected")
+      .setSpriteContainer(m_assets.container(spec.second.empty() ? spec.picture + "_pressed" : spec.second));
+  const bool powerup =
+      spec.kind == KXModelObjectButtonPowerup::kClassName || spec.kind == KXModelObjectButtonPurchase::kClassName;
+  DocumentBuilder::setEnum(*button, powerup ? "Powerup Selection" : "Action", spec.action);
+  if (!spec.backTo.empty()) DocumentBuilder::setEnum(*button, "Back To", spec.backTo);
+  if (spec.keyboardKey >= 0) DocumentBuilder::setKey(*button, "Keyboard Key", spec.keyboardKey);
+  DocumentBuilder::attribute<KXPAttributeSound>(*button, "Click Sound").setSound(m_assets.sound("click"));
   if (!spec.caption.empty()) {
     text(holder, spec.name + " Caption", spec.caption, "medium", Art{spec.at.x, spec.at.y + 4}, zDepth + 1);
   }
-  return picture;
+  return button;
 }
 
 KXModelObjectBackground* Placement::background(KXModelScreenScene& field, const std::string& name,

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/base/CCGeometry.h"
+#include "tools/docgen/DocumentBuilder.h"
 
 class KXModelLevelSection;
 class KXModelLinker;
 class KXModelObject;
 class KXModelObjectBackground;
+class KXModelObjectButton;
 class KXModelObjectGroup;
 class KXModelObjectImage;
 class KXModelObjectLabel;
@@ -52,9 +54,10 @@ extern const char* const kAlignCenter;
 extern const char* const kAlignRight;
 
 // A button as a screen lays it out: its name (a screen-flow link of that name leads on, when its
-// action follows links), its pictures (<picture> and <picture>_pressed), its place, its "Action" key,
-// a caption drawn over it, its model class, and for a back-to button the key of the screen it goes
-// back to.
+// action follows links), its pictures (<picture> and <picture>_pressed; a sound switch shows
+// <picture> while the sound plays and <second> while it is muted), its place, its "Action" key (for
+// power-up and purchase buttons the power-up asset's id), a caption drawn over it, its model class,
+// for a back-to button the key of the screen it goes back to, and the key that presses it.
 struct ButtonSpec {
   std::string name;
   std::string picture;
@@ -63,6 +66,8 @@ struct ButtonSpec {
   std::string caption;
   std::string kind;
   std::string backTo;
+  int keyboardKey = -1;
+  std::string second;
 };
 
 // Makes the placed objects of screens and level sections, each a registered model with its id from
@@ -88,9 +93,9 @@ class Placement {
                                      Art at, int zDepth = 0);
   // The 400 x 4 point bar that fills with the loading percentage, centred on the point.
   KXModelObjectLoadingBar* loadingBar(const Holder& holder, Art at, int zDepth = 0);
-  // The document has no button models yet: a button is its normal picture under the button's name
-  // (with its caption over it), so the layout and the names the screen flow links are in place.
-  KXModelObject* button(const Holder& holder, const ButtonSpec& spec, int zDepth = 10);
+  // A button of the spec's class with its pictures, action and click sound, and its caption over it
+  // as a label of its own.
+  KXModelObjectButton* button(const Holder& holder, const ButtonSpec& spec, int zDepth = 10);
 
   // A tiled strip of the game field scrolling at speed times the camera's movement, its tiles
   // centred on the point's height.
@@ -107,9 +112,19 @@ class Placement {
   static void slideIn(KXModelObject& object, Art offset, float seconds);
   static void fadeIn(KXModelObject& object, float seconds);
 
- private:
+  // A placed object of the class at the point (art pixels), scaled, at the depth.
   template <class Model>
-  Model* placed(const Holder& holder, const char* className, const std::string& name, Art at, float scale, int zDepth);
+  Model* placed(const Holder& holder, const char* className, const std::string& name, Art at, float scale = 1.0f,
+                int zDepth = 0) {
+    Model* object = m_builder.template make<Model>(className, IdRange::kObjects, name);
+    object->setPosition(toDesign(at));
+    object->setScale(cc::CCPoint(scale * kArtScale, scale * kArtScale));
+    object->setZDepth(zDepth);
+    holder.add(object);
+    return object;
+  }
+
+ private:
   KXModelObjectLabel* label(const Holder& holder, const std::string& name, const std::string& action,
                             const std::string& font, const std::string& alignment, Art at, int zDepth);
 

@@ -91,16 +91,37 @@ std::string modelFile(const std::vector<const cc::CCDictionary*>& entries) {
   return out + "  </array>\n</dict>\n</plist>\n";
 }
 
-std::vector<std::string> writeDocument(const KXModelController& controller, const std::string& folder) {
+std::vector<std::string> writeDocument(const KXModelController& controller, const std::string& folder,
+                                       const ListedAs& listedAs) {
+  const auto isListed = [&listedAs](const KXModel* model) {
+    for (const auto& [listed, className] : listedAs) {
+      if (listed == model) return true;
+    }
+    return false;
+  };
   std::vector<std::string> written;
   for (const std::string& className : classesInLoadingOrder(controller)) {
-    const std::vector<KXModel*> models = controller.modelsOfClass(className);
+    std::vector<const KXModel*> models;
+    for (const KXModel* model : controller.modelsOfClass(className)) {
+      if (!isListed(model)) models.push_back(model);
+    }
+    for (const auto& [model, listed] : listedAs) {
+      if (listed == className) models.push_back(model);
+    }
     if (models.empty()) continue;
     std::vector<const cc::CCDictionary*> attributes;
     std::vector<const cc::CCDictionary*> connections;
     for (const KXModel* model : models) {
-      attributes.push_back(model->saveAttributes());
-      connections.push_back(model->saveConnections());
+      cc::CCDictionary* entryAttributes = model->saveAttributes();
+      cc::CCDictionary* entryConnections = model->saveConnections();
+      if (isListed(model)) {
+        entryAttributes->setObject(cc::CCString::create(className), "className");
+        if (entryConnections->objectForKey("className") != nullptr) {
+          entryConnections->setObject(cc::CCString::create(className), "className");
+        }
+      }
+      attributes.push_back(entryAttributes);
+      connections.push_back(entryConnections);
     }
     const std::string stem = className + ".0";
     writeText(folder + "/" + stem + ".attributes.xml", modelFile(attributes));

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out, error);
   if (error) docgen::fail("cannot make %s: %s", out.c_str(), error.message().c_str());
   docgen::removeModelFiles(out);
-  const std::vector<std::string> files = docgen::writeDocument(controller, out);
+  const std::vector<std::string> files = docgen::writeDocument(controller, out, builder.listedAs());
   std::printf("docgen: %u models in %zu files in %s\n", controller.modelCount(), files.size(), out.c_str());
 
   // Cleaning logs a line of its own.
