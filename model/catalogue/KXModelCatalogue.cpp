@@ -132,8 +132,6 @@ void registerCatalogueFactories(KXModelController &controller) {
   controller.registerFactory(KXModelObjectInstance::kClassName, [] { return new KXModelObjectInstance(); });
   controller.registerFactory(KXModelObjectLabel::kClassName, [] { return new KXModelObjectLabel(); });
   controller.registerFactory(KXModelObjectLoadingBar::kClassName, [] { return new KXModelObjectLoadingBar(); });
-  // Assets and the game-field objects that place them.
-  controller.registerFactory(KXModelAssetObstacle::kClassName, [] { return new KXModelAssetObstacle("Obstacle"); });
   controller.registerFactory(KXModelObjectButton::kClassName, [] { return new KXModelObjectButton(); });
   controller.registerFactory(KXModelObjectButtonCharacterUnlock::kClassName,
                              [] { return new KXModelObjectButtonCharacterUnlock(); });
@@ -153,6 +151,7 @@ void registerCatalogueFactories(KXModelController &controller) {
                              [] { return new KXModelObjectCharacterSelector(); });
   controller.registerFactory(KXModelObjectEventObserver::kClassName, [] { return new KXModelObjectEventObserver(); });
   controller.registerFactory(KXModelObjectSwipeControl::kClassName, [] { return new KXModelObjectSwipeControl(); });
+  // Assets and the game-field objects that place them.
   controller.registerFactory(KXModelAssetObstacle::kClassName, [] { return new KXModelAssetObstacle("Obstacle"); });
   controller.registerFactory(KXModelAssetCharacter::kClassName, [] { return new KXModelAssetCharacter("Untitled"); });
   controller.registerFactory(KXModelObjectAssetCharacter::kClassName, [] { return new KXModelObjectAssetCharacter(); });
