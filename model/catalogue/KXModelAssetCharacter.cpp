@@ -6,6 +6,7 @@
 #include "model/catalogue/KXModelComponentCharacterIcon.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeAnimation.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -16,6 +17,7 @@
 #include "model/core/KXPAttributeString.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
@@ -27,14 +29,6 @@ KXModelAnimation* animationOf(const KXPAttributeAnimation* attribute) {
 }
 
 KXModelSound* soundOf(const KXPAttributeSound* attribute) { return dynamic_cast<KXModelSound*>(attribute->sound()); }
-
-void setShown(KXPAttribute* attribute, bool shown) {
-  if (shown) {
-    attribute->show();
-  } else {
-    attribute->hide();
-  }
-}
 
 // The id under "value" of the entry's sub-dictionary, or -1 when there is no such sub-dictionary.
 int legacyIconId(const CCDictionary* entry, const char* key) {

@@ -6,6 +6,7 @@
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeAnimation.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -15,6 +16,7 @@
 #include "model/core/KXPAttributeSound.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
@@ -31,31 +33,6 @@ KXPowerupGameplayTarget*& gameplaySettings() {
   return settings;
 }
 
-KXPAttributeEnum* addEnum(KXModel* powerup, const char* name, KXPAttributeGroup* group,
-                          std::initializer_list<std::pair<const char*, const char*>> items) {
-  KXPAttributeEnum* attribute = powerup->addAttributeOfKind<KXPAttributeEnum>(name, 0, group);
-  for (const auto& [label, key] : items) attribute->addItem(label, key);
-  return attribute;
-}
-
-KXPAttributeFloat* addFloat(KXModel* powerup, const char* name, KXPAttributeGroup* group, float value) {
-  KXPAttributeFloat* attribute = powerup->addAttributeOfKind<KXPAttributeFloat>(name, 0, group);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributePoint* addPoint(KXModel* powerup, const char* name, KXPAttributeGroup* group, const CCPoint& value) {
-  KXPAttributePoint* attribute = powerup->addAttributeOfKind<KXPAttributePoint>(name, 0, group);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributeBoolean* addBoolean(KXModel* powerup, const char* name, KXPAttributeGroup* group, bool value) {
-  KXPAttributeBoolean* attribute = powerup->addAttributeOfKind<KXPAttributeBoolean>(name, 0, group);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
 const CCDictionary* subDictionary(const CCDictionary* entry, const char* key) {
   return dynamic_cast<const CCDictionary*>(entry->objectForKey(key));
 }
@@ -64,7 +41,7 @@ const CCDictionary* subDictionary(const CCDictionary* entry, const char* key) {
 
 KXModelAssetPowerup::KXModelAssetPowerup(const std::string& name) : KXModelAsset(kClassName, name) {
   m_idleAnimation = addAttributeOfKind<KXPAttributeAnimation>("Idle Animation");
-  m_powerupType = addEnum(this, "Powerup Type", nullptr,
+  m_powerupType = addEnum(this, "Powerup Type",
                           {{"None", kPowerupNone},
                            {"Coin", kPowerupCoin},
                            {"Kill All Enemies", kPowerupKillAllEnemies},
@@ -77,49 +54,50 @@ KXModelAssetPowerup::KXModelAssetPowerup(const std::string& name) : KXModelAsset
                            {"Gameplay", kPowerupGameplay}});
   m_animationGroup = addAttributeOfKind<KXPAttributeGroup>("Animation");
   m_startAnimation = addAttributeOfKind<KXPAttributeAnimation>("Start Animation", 0, m_animationGroup);
-  m_animationPlacement = addEnum(this, "Animation Placement", m_animationGroup,
+  m_animationPlacement = addEnum(this, "Animation Placement",
                                  {{"Character", kPowerupCharacterConstraint},
                                   {"Powerup", kPowerupFreeConstraint},
-                                  {"Full Screen", kPowerupScreenConstraint}});
-  m_animationBehaviour = addEnum(this, "Animation Behaviour", m_animationGroup,
-                                 {{"Overlay", kOverlayBehaviour}, {"Replace", kReplaceBehaviour}});
+                                  {"Full Screen", kPowerupScreenConstraint}},
+                                 0, m_animationGroup);
+  m_animationBehaviour = addEnum(this, "Animation Behaviour",
+                                 {{"Overlay", kOverlayBehaviour}, {"Replace", kReplaceBehaviour}}, 0, m_animationGroup);
   m_soundGroup = addAttributeOfKind<KXPAttributeGroup>("Sound");
   m_idleSound = addAttributeOfKind<KXPAttributeSound>("Idle Sound", 0, m_soundGroup);
   m_startSound = addAttributeOfKind<KXPAttributeSound>("Start Sound", 0, m_soundGroup);
   m_endSound = addAttributeOfKind<KXPAttributeSound>("End Sound", 0, m_soundGroup);
   m_properties = addAttributeOfKind<KXPAttributeGroup>("Properties");
-  m_rewardCoins = addFloat(this, "Reward Coins", m_properties, 0.0f);
-  m_showCoinReward = addBoolean(this, "Show coin reward", m_properties, true);
-  m_rewardPoints = addFloat(this, "Reward Points", m_properties, 0.0f);
-  m_showPointsReward = addBoolean(this, "Show points reward", m_properties, true);
-  m_duration = addFloat(this, "Duration", m_properties, 1.0f);
-  m_appearanceChance = addFloat(this, kAppearanceChance, m_properties, 100.0f);
+  m_rewardCoins = addFloat(this, "Reward Coins", 0.0f, 0, m_properties);
+  m_showCoinReward = addBoolean(this, "Show coin reward", true, 0, m_properties);
+  m_rewardPoints = addFloat(this, "Reward Points", 0.0f, 0, m_properties);
+  m_showPointsReward = addBoolean(this, "Show points reward", true, 0, m_properties);
+  m_duration = addFloat(this, "Duration", 1.0f, 0, m_properties);
+  m_appearanceChance = addFloat(this, kAppearanceChance, 100.0f, 0, m_properties);
   m_activateEffects = addAttributeOfKind<KXPAttributeGroup>("Activate Effects");
-  m_cameraShake = addFloat(this, "Camera Shake", m_activateEffects, 0.0f);
-  m_cameraFlash = addFloat(this, "Camera Flash", m_activateEffects, 0.0f);
+  m_cameraShake = addFloat(this, "Camera Shake", 0.0f, 0, m_activateEffects);
+  m_cameraFlash = addFloat(this, "Camera Flash", 0.0f, 0, m_activateEffects);
   m_gameplay = addAttributeOfKind<KXPAttributeGroup>("Gameplay properties");
-  m_maxSpeed = addPoint(this, "Max Speed", m_gameplay, CCPoint(27.0f * kMaxSpeedScale, 0.0f));
-  m_gravity = addPoint(this, "Gravity", m_gameplay, CCPointZero);
-  m_jumpForce = addPoint(this, "Jump Force", m_gameplay, CCPointZero);
-  m_jumpCounter = addFloat(this, "Jump Counter", m_gameplay, 0.0f);
-  m_jumpTimeout = addFloat(this, "Jump Timeout", m_gameplay, 0.25f);
-  m_jumpFromGround = addBoolean(this, "Jump From Ground", m_gameplay, false);
-  m_rightLeanForce = addFloat(this, "Right Lean Force", m_gameplay, 0.0f);
-  m_leftLeanForce = addFloat(this, "Left Lean Force", m_gameplay, 0.0f);
-  m_gameSpeedMin = addFloat(this, "Game Speed Min", m_gameplay, 0.0f);
-  m_gameSpeedMax = addFloat(this, "Game Speed Max", m_gameplay, 0.0f);
-  m_speedIncrease = addFloat(this, "Speed Increase", m_gameplay, 0.0f);
-  m_friction = addFloat(this, "Friction", m_gameplay, 0.0f);
-  m_timeWarp = addFloat(this, "Time Warp", m_gameplay, 0.0f);
-  m_velocityDrag = addFloat(this, "Velocity Drag", m_gameplay, 0.0f);
-  m_rotationDrag = addFloat(this, "Rotation Drag", m_gameplay, 0.0f);
-  m_bounceForce = addPoint(this, "Bounce Force", m_gameplay, CCPoint(0.0f, 50.0f * kBounceForceScale));
-  m_bounce = addFloat(this, "Bounce", m_gameplay, 0.0f);
-  m_scoreMultiplier = addFloat(this, "Score Multiplier", m_gameplay, 0.0f);
-  m_airDrag = addPoint(this, "Air Drag", m_gameplay, CCPointZero);
-  m_platformFriction = addFloat(this, "Platform Friction", m_gameplay, 0.0f);
-  m_gameDirection = addFloat(this, "Game Direction", m_gameplay, 0.0f);
-  m_fixedRotation = addBoolean(this, "Fixed Rotation", m_gameplay, false);
+  m_maxSpeed = addPoint(this, "Max Speed", CCPoint(27.0f * kMaxSpeedScale, 0.0f), 0, m_gameplay);
+  m_gravity = addPoint(this, "Gravity", CCPointZero, 0, m_gameplay);
+  m_jumpForce = addPoint(this, "Jump Force", CCPointZero, 0, m_gameplay);
+  m_jumpCounter = addFloat(this, "Jump Counter", 0.0f, 0, m_gameplay);
+  m_jumpTimeout = addFloat(this, "Jump Timeout", 0.25f, 0, m_gameplay);
+  m_jumpFromGround = addBoolean(this, "Jump From Ground", false, 0, m_gameplay);
+  m_rightLeanForce = addFloat(this, "Right Lean Force", 0.0f, 0, m_gameplay);
+  m_leftLeanForce = addFloat(this, "Left Lean Force", 0.0f, 0, m_gameplay);
+  m_gameSpeedMin = addFloat(this, "Game Speed Min", 0.0f, 0, m_gameplay);
+  m_gameSpeedMax = addFloat(this, "Game Speed Max", 0.0f, 0, m_gameplay);
+  m_speedIncrease = addFloat(this, "Speed Increase", 0.0f, 0, m_gameplay);
+  m_friction = addFloat(this, "Friction", 0.0f, 0, m_gameplay);
+  m_timeWarp = addFloat(this, "Time Warp", 0.0f, 0, m_gameplay);
+  m_velocityDrag = addFloat(this, "Velocity Drag", 0.0f, 0, m_gameplay);
+  m_rotationDrag = addFloat(this, "Rotation Drag", 0.0f, 0, m_gameplay);
+  m_bounceForce = addPoint(this, "Bounce Force", CCPoint(0.0f, 50.0f * kBounceForceScale), 0, m_gameplay);
+  m_bounce = addFloat(this, "Bounce", 0.0f, 0, m_gameplay);
+  m_scoreMultiplier = addFloat(this, "Score Multiplier", 0.0f, 0, m_gameplay);
+  m_airDrag = addPoint(this, "Air Drag", CCPointZero, 0, m_gameplay);
+  m_platformFriction = addFloat(this, "Platform Friction", 0.0f, 0, m_gameplay);
+  m_gameDirection = addFloat(this, "Game Direction", 0.0f, 0, m_gameplay);
+  m_fixedRotation = addBoolean(this, "Fixed Rotation", false, 0, m_gameplay);
   m_gameplay->hide();
 }
 

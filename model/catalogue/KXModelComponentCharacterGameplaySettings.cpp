@@ -1,33 +1,13 @@
 #include "model/catalogue/KXModelComponentCharacterGameplaySettings.h"
 
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributePoint.h"
 
 using namespace cc;
-
-namespace {
-
-KXPAttributePoint* addPoint(KXModel* model, const char* name, const CCPoint& value) {
-  KXPAttributePoint* attribute = model->addAttributeOfKind<KXPAttributePoint>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributeFloat* addFloat(KXModel* model, const char* name, float value) {
-  KXPAttributeFloat* attribute = model->addAttributeOfKind<KXPAttributeFloat>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributeBoolean* addBoolean(KXModel* model, const char* name, bool value) {
-  KXPAttributeBoolean* attribute = model->addAttributeOfKind<KXPAttributeBoolean>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-}  // namespace
+using namespace kx_attributes;
 
 KXModelComponentCharacterGameplaySettings::KXModelComponentCharacterGameplaySettings() : KXModelComponent(kClassName) {
   m_maxSpeed = addPoint(this, "Max Speed", CCPoint(27.0f, 0.0f));

@@ -1,9 +1,9 @@
 #include "model/catalogue/KXModelComponentDamage.h"
 
-#include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeFloat.h"
 
-using namespace kx_components;
+using namespace kx_attributes;
 
 KXModelComponentDamage::KXModelComponentDamage() : KXModelComponent(kClassName) {
   m_damage = addFloat(this, kDamage, 1.0f);

@@ -1,9 +1,9 @@
 #include "model/catalogue/KXModelComponentDeletionThreshold.h"
 
-#include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeFloat.h"
 
-using namespace kx_components;
+using namespace kx_attributes;
 
 KXModelComponentDeletionThreshold::KXModelComponentDeletionThreshold() : KXModelComponent(kClassName) {
   m_backThreshold = addFloat(this, kBackThreshold, 300.0f);

@@ -1,9 +1,9 @@
 #include "model/catalogue/KXModelComponentForcedMovement.h"
 
-#include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeFloat.h"
 
-using namespace kx_components;
+using namespace kx_attributes;
 
 KXModelComponentForcedMovement::KXModelComponentForcedMovement() : KXModelComponent(kClassName) {
   m_forceMin = addFloat(this, kForceMin, 3.0f);

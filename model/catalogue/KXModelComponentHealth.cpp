@@ -2,12 +2,12 @@
 
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelSound.h"
-#include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeAnimation.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributeSound.h"
 
-using namespace kx_components;
+using namespace kx_attributes;
 
 KXModelComponentHealth::KXModelComponentHealth() : KXModelComponent(kClassName) {
   m_takingDamageAnimation = addAttributeOfKind<KXPAttributeAnimation>(kTakingDamageAnimation);

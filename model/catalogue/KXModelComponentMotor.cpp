@@ -2,11 +2,13 @@
 
 #include "model/catalogue/KXComponentEvent.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributePoint.h"
 
 using namespace cc;
+using namespace kx_attributes;
 using namespace kx_components;
 
 KXModelComponentMotor::KXModelComponentMotor() : KXModelComponent(kClassName) {

@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeAnimation.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -16,6 +17,7 @@
 #include "model/core/KXPAttributeSound.h"
 
 using namespace cc;
+using namespace kx_attributes;
 using namespace kx_components;
 
 KXModelComponentMove::KXModelComponentMove() : KXModelComponent(kClassName) {

@@ -5,11 +5,13 @@
 #include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeAnimation.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeShape.h"
 #include "model/core/KXPAttributeSound.h"
 
+using namespace kx_attributes;
 using namespace kx_components;
 
 KXModelComponentSlide::KXModelComponentSlide() : KXModelComponent(kClassName) {

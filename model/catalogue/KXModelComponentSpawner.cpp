@@ -1,10 +1,10 @@
 #include "model/catalogue/KXModelComponentSpawner.h"
 
-#include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
 
-using namespace kx_components;
+using namespace kx_attributes;
 
 KXModelComponentSpawner::KXModelComponentSpawner() : KXModelComponent(kClassName) {
   m_spawnRate = addFloat(this, kSpawnRate, 1.0f, 1);

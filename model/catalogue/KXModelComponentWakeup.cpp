@@ -1,10 +1,10 @@
 #include "model/catalogue/KXModelComponentWakeup.h"
 
-#include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
 
-using namespace kx_components;
+using namespace kx_attributes;
 
 KXModelComponentWakeup::KXModelComponentWakeup() : KXModelComponent(kClassName) {
   m_wakeUp = addEnum(

@@ -2,6 +2,7 @@
 
 #include "engine/text/CCLabelBMFont.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeColor.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -10,15 +11,12 @@
 #include "platform/DebugLog.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
 void addColor(KXModel* font, const char* name, float r, float g, float b, float a) {
   font->addAttributeOfKind<KXPAttributeColor>(name)->setDefaultValue(r, g, b, a);
-}
-
-void addBoolean(KXModel* font, const char* name, bool value) {
-  font->addAttributeOfKind<KXPAttributeBoolean>(name)->setDefaultValue(value);
 }
 
 }  // namespace

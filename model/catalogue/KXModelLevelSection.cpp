@@ -8,20 +8,16 @@
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelLinker.h"
 #include "model/core/KXPAttributeFloat.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
-
-KXPAttributeFloat* addFloat(KXModel* section, const char* name, float value) {
-  KXPAttributeFloat* attribute = section->addAttributeOfKind<KXPAttributeFloat>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
 
 template <class Model>
 std::vector<Model*> listOf(const CCArray* models) {

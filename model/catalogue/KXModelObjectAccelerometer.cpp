@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectAccelerometer.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributePoint.h"
@@ -34,8 +35,8 @@ std::string KXModelObjectAccelerometer::activeAxes() const { return m_activeAxes
 
 void KXModelObjectAccelerometer::updateVisibility() {
   const bool moves = m_controlType->value() != kControlTypeRotate;
-  kx_buttons::setShown(controlStyleAttribute(), moves);
-  kx_buttons::setShown(m_activeAxes, moves);
+  kx_attributes::setShown(controlStyleAttribute(), moves);
+  kx_attributes::setShown(m_activeAxes, moves);
 }
 
 CCSize KXModelObjectAccelerometer::contentSize() const { return kMarkerSize; }

@@ -3,7 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
-#include "model/catalogue/detail/KXComponentAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -13,7 +13,7 @@
 #include "model/core/KXPAttributeSprite.h"
 
 using namespace cc;
-using namespace kx_components;
+using namespace kx_attributes;
 
 namespace {
 

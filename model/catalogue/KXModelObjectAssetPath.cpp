@@ -4,6 +4,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -13,38 +14,12 @@
 #include "platform/DebugLog.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
 const char* const kPoints = "points";
 const CCSize kContentSize(30.0f, 30.0f);
-
-KXPAttributeFloat* addFloat(KXModel* path, const char* name, float value) {
-  KXPAttributeFloat* attribute = path->addAttributeOfKind<KXPAttributeFloat>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributeBoolean* addBoolean(KXModel* path, const char* name, bool value) {
-  KXPAttributeBoolean* attribute = path->addAttributeOfKind<KXPAttributeBoolean>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributeEnum* addEnum(KXModel* path, const char* name,
-                          std::initializer_list<std::pair<const char*, const char*>> items) {
-  KXPAttributeEnum* attribute = path->addAttributeOfKind<KXPAttributeEnum>(name);
-  for (const auto& [label, key] : items) attribute->addItem(label, key);
-  return attribute;
-}
-
-void setShown(KXPAttribute* attribute, bool shown) {
-  if (shown) {
-    attribute->show();
-  } else {
-    attribute->hide();
-  }
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "model/catalogue/KXModelAssetObstacle.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelComponent.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -11,6 +12,7 @@
 #include "platform/DebugLog.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
@@ -46,13 +48,6 @@ const Preset kPresets[] = {
     {Unit::kWheelObjectType, Unit::kCharacterCollision, Unit::kDestroyNo, Unit::kMovementPhysics, false, CCPointZero},
 };
 
-KXPAttributeEnum* addEnum(KXModel* unit, const char* name, KXPAttributeGroup* group,
-                          std::initializer_list<std::pair<const char*, const char*>> items) {
-  KXPAttributeEnum* attribute = unit->addAttributeOfKind<KXPAttributeEnum>(name, 0, group);
-  for (const auto& [label, key] : items) attribute->addItem(label, key);
-  return attribute;
-}
-
 template <class Kind>
 Kind* attributeOf(const KXModelComponent* component, const char* name) {
   return component != nullptr ? dynamic_cast<Kind*>(component->attributeNamed(name)) : nullptr;
@@ -61,7 +56,7 @@ Kind* attributeOf(const KXModelComponent* component, const char* name) {
 }  // namespace
 
 KXModelObjectAssetUnit::KXModelObjectAssetUnit(const std::string& className) : KXModelObjectAsset(className) {
-  m_objectType = addEnum(this, "Object Type", nullptr,
+  m_objectType = addEnum(this, "Object Type",
                          {{"Platform", kPlatformObjectType},
                           {"Physics Object", kPhysicsObjectType},
                           {"Enemy", kEnemyObjectType},
@@ -73,7 +68,7 @@ KXModelObjectAssetUnit::KXModelObjectAssetUnit(const std::string& className) : K
   moveAttribute(m_objectType, 0);
   m_movement = addAttributeOfKind<KXPAttributeGroup>("Movement");
   m_movementType =
-      addEnum(this, "Movement Type", m_movement, {{"Fixed", kMovementLinear}, {"Physics", kMovementPhysics}});
+      addEnum(this, "Movement Type", {{"Fixed", kMovementLinear}, {"Physics", kMovementPhysics}}, 0, m_movement);
   m_movementType->setCaption("Object Type");
   moveAttribute(m_movementType, 1);
   m_linearVelocity = addAttributeOfKind<KXPAttributePoint>("Linear Velocity", 1, m_movement);
@@ -81,14 +76,15 @@ KXModelObjectAssetUnit::KXModelObjectAssetUnit(const std::string& className) : K
   m_angularVelocity = addAttributeOfKind<KXPAttributeFloat>("Angular Velocity", 1, m_movement);
   m_angularVelocity->setDefaultValue(0.0f);
   m_properties = addAttributeOfKind<KXPAttributeGroup>("Properties");
-  m_collisionType =
-      addEnum(this, "Collision Type", m_properties, {{"No Collide", kNoCollision}, {"Collide", kCharacterCollision}});
+  m_collisionType = addEnum(this, "Collision Type", {{"No Collide", kNoCollision}, {"Collide", kCharacterCollision}}, 0,
+                            m_properties);
   m_collisionType->setValue(kCharacterCollision);
-  m_destroyType = addEnum(this, "Destroy Type", m_properties,
+  m_destroyType = addEnum(this, "Destroy Type",
                           {{"No Destroy", kDestroyNo},
                            {"Destroy Character", kDestroyCollision},
                            {"Destroy Enemy", kDestroyEnemyCollision},
-                           {"Destroy All", kDestroyAllCollision}});
+                           {"Destroy All", kDestroyAllCollision}},
+                          0, m_properties);
 }
 
 std::string KXModelObjectAssetUnit::objectType() const { return m_objectType->value(); }

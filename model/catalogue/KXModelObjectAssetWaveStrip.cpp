@@ -1,22 +1,14 @@
 #include "model/catalogue/KXModelObjectAssetWaveStrip.h"
 
 #include "model/catalogue/KXModelSpriteContainer.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributeGroup.h"
 #include "model/core/KXPAttributeShape.h"
 #include "model/core/KXPAttributeSprite.h"
 
 using namespace cc;
-
-namespace {
-
-KXPAttributeFloat* addFloat(KXModel* strip, const char* name, float value) {
-  KXPAttributeFloat* attribute = strip->addAttributeOfKind<KXPAttributeFloat>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-}  // namespace
+using namespace kx_attributes;
 
 KXModelObjectAssetWaveStrip::KXModelObjectAssetWaveStrip(const std::string& className, const std::string& name,
                                                          const Defaults& defaults)

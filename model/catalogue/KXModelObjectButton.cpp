@@ -5,6 +5,7 @@
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/catalogue/KXNode.h"
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeAction.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -240,7 +241,7 @@ void KXModelObjectButton::attributeChanged(KXPAttribute* attribute) {
   KXModelObjectImage::attributeChanged(attribute);
   if (attribute == nullptr) return;
   if (attribute == m_action) {
-    kx_buttons::setShown(m_backTo, m_action->value() == kBackToButton);
+    kx_attributes::setShown(m_backTo, m_action->value() == kBackToButton);
     refreshBackToWorld();
   } else if (attribute == m_backTo) {
     refreshBackToWorld();

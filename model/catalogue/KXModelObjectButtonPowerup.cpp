@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectButtonPowerup.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -89,7 +90,7 @@ void KXModelObjectButtonPowerup::attributeChanged(KXPAttribute* attribute) {
   KXModelObjectButton::attributeChanged(attribute);
   if (attribute == nullptr || attribute != m_unlimitedUse) return;
   const bool refills = !m_unlimitedUse->value();
-  kx_buttons::setShown(m_refillAtStart, refills);
-  kx_buttons::setShown(m_refillTimeout, refills);
-  kx_buttons::setShown(m_maxRefill, refills);
+  kx_attributes::setShown(m_refillAtStart, refills);
+  kx_attributes::setShown(m_refillTimeout, refills);
+  kx_attributes::setShown(m_maxRefill, refills);
 }

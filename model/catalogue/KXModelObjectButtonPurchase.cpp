@@ -6,6 +6,7 @@
 #include "engine/base/CCString.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -145,11 +146,11 @@ void KXModelObjectButtonPurchase::attributeChanged(KXPAttribute* attribute) {
   } else if (attribute == m_purchaseMethod) {
     const std::string& method = m_purchaseMethod->value();
     if (method == kInGameCurrency || method == kInAppPurchase || method == kRewardedVideos) {
-      kx_buttons::setShown(m_price, method == kInGameCurrency);
-      kx_buttons::setShown(m_storeIdentifier, method == kInAppPurchase);
-      kx_buttons::setShown(m_adNetwork, method == kRewardedVideos);
+      kx_attributes::setShown(m_price, method == kInGameCurrency);
+      kx_attributes::setShown(m_storeIdentifier, method == kInAppPurchase);
+      kx_attributes::setShown(m_adNetwork, method == kRewardedVideos);
     }
   } else if (attribute == m_buyAndUse) {
-    kx_buttons::setShown(m_quantity, !m_buyAndUse->value());
+    kx_attributes::setShown(m_quantity, !m_buyAndUse->value());
   }
 }

@@ -5,6 +5,7 @@
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeAnimation.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -64,5 +65,5 @@ KXModel* KXModelObjectCharacterSelector::clone() const { return registerCopy(new
 void KXModelObjectCharacterSelector::attributeChanged(KXPAttribute* attribute) {
   KXModelObject::attributeChanged(attribute);
   if (attribute != nullptr && attribute == m_labelVisibility)
-    kx_buttons::setShown(m_labelName, m_labelVisibility->value());
+    kx_attributes::setShown(m_labelName, m_labelVisibility->value());
 }

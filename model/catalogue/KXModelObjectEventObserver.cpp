@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectEventObserver.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -59,7 +60,7 @@ void KXModelObjectEventObserver::loadAttributes(const CCDictionary* entry) {
   KXModelObject::loadAttributes(entry);
   kx_buttons::reportUnknownKey(m_eventType, kEventTypeItems);
   kx_buttons::reportUnknownKey(m_function, kFunctionItems);
-  kx_buttons::setShown(m_playsBeforeRedirect, m_eventType->value() == kSecondPlay);
+  kx_attributes::setShown(m_playsBeforeRedirect, m_eventType->value() == kSecondPlay);
 }
 
 KXModel* KXModelObjectEventObserver::clone() const { return registerCopy(new KXModelObjectEventObserver()); }
@@ -68,6 +69,6 @@ void KXModelObjectEventObserver::attributeChanged(KXPAttribute* attribute) {
   KXModelObject::attributeChanged(attribute);
   if (attribute == nullptr || attribute != m_eventType) return;
   const std::string& type = m_eventType->value();
-  kx_buttons::setShown(m_limitNumber, type != kGameOver && type != kLastScene && type != kSecondPlay);
-  kx_buttons::setShown(m_playsBeforeRedirect, type == kSecondPlay);
+  kx_attributes::setShown(m_limitNumber, type != kGameOver && type != kLastScene && type != kSecondPlay);
+  kx_attributes::setShown(m_playsBeforeRedirect, type == kSecondPlay);
 }

@@ -6,6 +6,7 @@
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -14,6 +15,7 @@
 #include "platform/DebugLog.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
@@ -24,36 +26,21 @@ std::function<int()>& pickedSectionSource() {
   return source;
 }
 
-KXPAttributeEnum* addEnum(KXModel* label, const char* name,
-                          std::initializer_list<std::pair<const char*, const char*>> items) {
-  KXPAttributeEnum* attribute = label->addAttributeOfKind<KXPAttributeEnum>(name);
-  for (const auto& [key, caption] : items) attribute->addItem(caption, key);
-  return attribute;
-}
-
-void setShown(KXPAttribute* attribute, bool shown) {
-  if (shown) {
-    attribute->show();
-  } else {
-    attribute->hide();
-  }
-}
-
 }  // namespace
 
 KXModelObjectLabel::KXModelObjectLabel() : KXModelObject(kClassName, "Untitled") {
   m_action = addEnum(this, "Action",
-                     {{kCustomVector, "User Text"}, {kScoreVector, "Score"}, {kStartSceneName, "Start Scene Name"}});
+                     {{"User Text", kCustomVector}, {"Score", kScoreVector}, {"Start Scene Name", kStartSceneName}});
   m_world = addEnum(this, "World", {});
   m_world->hide();
   m_scoreType = addEnum(this, "Score Type",
-                        {{"kScoreDistance", "Distance"}, {"kScorePoints", "Points"}, {"kScoreCoins", "Coins"}});
+                        {{"Distance", "kScoreDistance"}, {"Points", "kScorePoints"}, {"Coins", "kScoreCoins"}});
   m_scoreType->hide();
-  m_amount = addEnum(this, "Amount", {{"kScoreBest", "Best"}, {"kScoreCurrent", "Current"}, {"kScoreTotal", "Total"}});
+  m_amount = addEnum(this, "Amount", {{"Best", "kScoreBest"}, {"Current", "kScoreCurrent"}, {"Total", "kScoreTotal"}});
   m_amount->hide();
   m_alignment = addEnum(
       this, "Alignment",
-      {{"kCCTextAlignmentLeft", "Left"}, {"kCCTextAlignmentCenter", "Center"}, {"kCCTextAlignmentRight", "Right"}});
+      {{"Left", "kCCTextAlignmentLeft"}, {"Center", "kCCTextAlignmentCenter"}, {"Right", "kCCTextAlignmentRight"}});
   m_alignment->hide();
   m_text = addAttributeOfKind<KXPAttributeString>("Text");
   m_text->setDefaultValue("");

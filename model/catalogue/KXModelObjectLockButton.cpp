@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/catalogue/KXNode.h"
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -132,16 +133,16 @@ void KXModelObjectLockButton::attributeChanged(KXPAttribute* attribute) {
     KXModelObjectUnlocker::refreshAllButtonLists();
   } else if (attribute == m_destination) {
     const std::string& destination = m_destination->value();
-    kx_buttons::setShown(m_world, destination == kSceneDestination);
-    kx_buttons::setShown(m_scene, destination == kSceneDestination);
+    kx_attributes::setShown(m_world, destination == kSceneDestination);
+    kx_attributes::setShown(m_scene, destination == kSceneDestination);
     if (destination == kNextSceneDestination) actionAttribute()->setValue(kRestartButton);
   } else if (attribute == m_world) {
     refreshSceneList(idOfKey(m_world->value()));
   } else if (attribute == m_unlock) {
     const std::string& method = m_unlock->value();
     if (method == kDefaultUnlock || method == kInGameCurrency || method == kInAppPurchase) {
-      kx_buttons::setShown(m_price, method == kInGameCurrency);
-      kx_buttons::setShown(m_storeIdentifier, method == kInAppPurchase);
+      kx_attributes::setShown(m_price, method == kInGameCurrency);
+      kx_attributes::setShown(m_storeIdentifier, method == kInAppPurchase);
     }
   }
 }

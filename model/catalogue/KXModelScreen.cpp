@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXScreenFlowButton.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -16,6 +17,7 @@
 #include "platform/DebugLog.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
@@ -27,13 +29,6 @@ std::function<bool()>& adsRemovedSource() {
   return source;
 }
 
-KXPAttributeEnum* addEnum(KXModel* screen, const char* name,
-                          std::initializer_list<std::pair<const char*, const char*>> items) {
-  KXPAttributeEnum* attribute = screen->addAttributeOfKind<KXPAttributeEnum>(name);
-  for (const auto& [key, caption] : items) attribute->addItem(caption, key);
-  return attribute;
-}
-
 void readFrames(const CCDictionary* entry, const char* key, int& frames) {
   if (kx_catalogue::isPresent(entry, key)) frames = entry->valueForKey(key)->intValue();
 }
@@ -43,19 +38,19 @@ void readFrames(const CCDictionary* entry, const char* key, int& frames) {
 KXModelScreen::KXModelScreen(const std::string& className, const std::string& name)
     : KXModelCompound(className, name), m_children(new CCArray()) {
   m_adInterstitial = addEnum(this, "Ad Interstitial",
-                             {{kNoAds, "None"},
-                              {"kCustom", "Custom"},
-                              {"kAdMob", "AdMob"},
-                              {"kAppLovin", "AppLovin"},
-                              {"kChartboost", "Chartboost"},
-                              {"kFacebook", "Facebook"},
-                              {"kHeyzap", "HeyZap"},
-                              {"kLeadBolt", "LeadBolt"},
-                              {"kRevMob", "RevMob"},
-                              {"kVungle", "Vungle"}});
+                             {{"None", kNoAds},
+                              {"Custom", "kCustom"},
+                              {"AdMob", "kAdMob"},
+                              {"AppLovin", "kAppLovin"},
+                              {"Chartboost", "kChartboost"},
+                              {"Facebook", "kFacebook"},
+                              {"HeyZap", "kHeyzap"},
+                              {"LeadBolt", "kLeadBolt"},
+                              {"RevMob", "kRevMob"},
+                              {"Vungle", "kVungle"}});
   m_adBanner = addEnum(
       this, "Ad Banner",
-      {{kNoAds, "None"}, {"kAdMob", "AdMob"}, {"kFacebook", "Facebook"}, {"kHeyzap", "HeyZap"}, {"kRevMob", "RevMob"}});
+      {{"None", kNoAds}, {"AdMob", "kAdMob"}, {"Facebook", "kFacebook"}, {"HeyZap", "kHeyzap"}, {"RevMob", "kRevMob"}});
   m_interstitialFrequency = addAttributeOfKind<KXPAttributeFloat>("Ad Interstitials Freq.");
   m_interstitialFrequency->setDefaultValue(1.0f);
   m_bannerFrequency = addAttributeOfKind<KXPAttributeFloat>("Ad Banner Freq.");
@@ -64,7 +59,7 @@ KXModelScreen::KXModelScreen(const std::string& className, const std::string& na
   m_loopMusic = addAttributeOfKind<KXPAttributeBoolean>("Loop Music");
   m_loopMusic->setDefaultValue(true);
   // The player never reads it, but documents carry it.
-  m_backgroundScene = addEnum(this, "Background Scene", {{"kNoBackground", "None"}});
+  m_backgroundScene = addEnum(this, "Background Scene", {{"None", "kNoBackground"}});
   m_backgroundScene->hide();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/base/CCString.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelComponent.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -13,6 +14,7 @@
 #include "platform/DebugLog.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
@@ -22,12 +24,6 @@ const char* const kForceIncrease = "Force Increase";
 const char* const kBackThreshold = "Back Deletion Threshold";
 const char* const kSidesThreshold = "Sides Deletion Threshold";
 const CCRect kWholeWindow(0.0f, 0.0f, 1.0f, 1.0f);
-
-KXPAttributeFloat* addFloat(KXModel* scene, const char* name, KXPAttributeGroup* group, float value) {
-  KXPAttributeFloat* attribute = scene->addAttributeOfKind<KXPAttributeFloat>(name, 0, group);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
 
 std::string edgeKey(int index) { return "objectFrameEdgeState_" + std::to_string(index); }
 
@@ -39,18 +35,18 @@ KXModelScreenScene::KXModelScreenScene(const std::string& name)
   m_world = addAttributeOfKind<KXPAttributeGroup>("World");
   m_gravity = addAttributeOfKind<KXPAttributePoint>("Gravity", 0, m_world);
   m_gravity->setDefaultValue(CCPoint(0.0f, -50.0f));
-  m_timeWarp = addFloat(this, "Time Warp", m_world, 1.0f);
-  m_gameSpeedMin = addFloat(this, "Game Speed Min", m_world, 0.0f);
-  m_gameSpeedMax = addFloat(this, "Game Speed Max", m_world, 0.0f);
-  m_speedIncrease = addFloat(this, "Speed Increase", m_world, 0.0f);
-  m_friction = addFloat(this, "Friction", m_world, 0.0f);
-  m_velocityDrag = addFloat(this, "Velocity Drag", m_world, 1.0f);
-  m_bounce = addFloat(this, "Bounce", m_world, 0.0f);
-  m_scoreMultiplier = addFloat(this, "Score Multiplier", m_world, 1.0f);
-  m_gameDirection = addFloat(this, "Game Direction", m_world, 0.0f);
-  m_cameraSmooth = addFloat(this, "Camera Smooth", m_world, 0.2f);
-  m_backDeletionThreshold = addFloat(this, kBackThreshold, m_world, 300.0f);
-  m_sidesDeletionThreshold = addFloat(this, kSidesThreshold, m_world, 550.0f);
+  m_timeWarp = addFloat(this, "Time Warp", 1.0f, 0, m_world);
+  m_gameSpeedMin = addFloat(this, "Game Speed Min", 0.0f, 0, m_world);
+  m_gameSpeedMax = addFloat(this, "Game Speed Max", 0.0f, 0, m_world);
+  m_speedIncrease = addFloat(this, "Speed Increase", 0.0f, 0, m_world);
+  m_friction = addFloat(this, "Friction", 0.0f, 0, m_world);
+  m_velocityDrag = addFloat(this, "Velocity Drag", 1.0f, 0, m_world);
+  m_bounce = addFloat(this, "Bounce", 0.0f, 0, m_world);
+  m_scoreMultiplier = addFloat(this, "Score Multiplier", 1.0f, 0, m_world);
+  m_gameDirection = addFloat(this, "Game Direction", 0.0f, 0, m_world);
+  m_cameraSmooth = addFloat(this, "Camera Smooth", 0.2f, 0, m_world);
+  m_backDeletionThreshold = addFloat(this, kBackThreshold, 300.0f, 0, m_world);
+  m_sidesDeletionThreshold = addFloat(this, kSidesThreshold, 550.0f, 0, m_world);
   for (KXPAttributeFloat* legacy :
        {m_gameSpeedMin, m_gameSpeedMax, m_speedIncrease, m_backDeletionThreshold, m_sidesDeletionThreshold}) {
     legacy->hide();

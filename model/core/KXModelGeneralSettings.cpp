@@ -5,6 +5,7 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -16,6 +17,7 @@
 #include "platform/DebugLog.h"
 
 using namespace cc;
+using namespace kx_attributes;
 
 namespace {
 
@@ -52,30 +54,6 @@ const KeyBinding kKeyBindings[10] = {
 
 const char* const kLandscape = "KXPScreenOrientationLandscape";
 const char* const kPortrait = "KXPScreenOrientationPortrait";
-
-KXPAttributeString* addString(KXModel* model, const char* name, const char* value) {
-  KXPAttributeString* attribute = model->addAttributeOfKind<KXPAttributeString>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributeFloat* addFloat(KXModel* model, const char* name, float value) {
-  KXPAttributeFloat* attribute = model->addAttributeOfKind<KXPAttributeFloat>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributeBoolean* addBoolean(KXModel* model, const char* name, bool value) {
-  KXPAttributeBoolean* attribute = model->addAttributeOfKind<KXPAttributeBoolean>(name);
-  attribute->setDefaultValue(value);
-  return attribute;
-}
-
-KXPAttributePoint* addPoint(KXModel* model, const char* name, float x, float y) {
-  KXPAttributePoint* attribute = model->addAttributeOfKind<KXPAttributePoint>(name);
-  attribute->setDefaultValue(CCPoint(x, y));
-  return attribute;
-}
 
 // An older top-level key that, when present, overrides the attribute's own value dictionary.
 void overrideFloat(const CCDictionary* entry, const char* key, KXPAttributeFloat* attribute) {
@@ -117,8 +95,8 @@ KXModelGeneralSettings::KXModelGeneralSettings()
   m_fixedPosition = addBoolean(this, "Fixed Position", false);
   m_fixedRotation = addBoolean(this, "Fixed Rotation", false);
   m_forcedMovement = addBoolean(this, "Forced Movement", true);
-  m_moveSpeed = addPoint(this, "Move Speed", 0.0f, 0.0f);
-  m_jump = addPoint(this, "Jump", 0.0f, 5.0f);
+  m_moveSpeed = addPoint(this, "Move Speed", CCPoint(0.0f, 0.0f));
+  m_jump = addPoint(this, "Jump", CCPoint(0.0f, 5.0f));
   m_jumpTimeout = addFloat(this, "Jump Timeout", 0.25f);
   m_jumpCounter = addFloat(this, "Jump Counter", 0.0f);
   m_jumpGroundThreshold = addFloat(this, "Jump Ground Threshold", 0.01f);
@@ -127,15 +105,15 @@ KXModelGeneralSettings::KXModelGeneralSettings()
   m_rightLeanForce = addFloat(this, "Right Lean Force", 0.0f);
   m_simulationTimeScale = addFloat(this, "Simulation Time Scale", 1.0f);
   m_friction = addFloat(this, "Friction", 0.0f);
-  m_characterFriction = addPoint(this, "Character Friction", 0.8f, 1.0f);
+  m_characterFriction = addPoint(this, "Character Friction", CCPoint(0.8f, 1.0f));
   m_velocityScale = addFloat(this, "Velocity Scale", 1.0f);
   m_rotationScale = addFloat(this, "Rotation Scale", 1.0f);
-  m_gravity = addPoint(this, "Gravity", 0.0f, -50.0f);
+  m_gravity = addPoint(this, "Gravity", CCPoint(0.0f, -50.0f));
   m_autoImageDirection = addBoolean(this, "Auto Image Direction", false);
   m_restitution = addFloat(this, "Restitution", 0.0f);
   m_scoreMultiplier = addFloat(this, "Score Multiplier", 1.0f);
   m_platformFriction = addFloat(this, "Platform Friction", 0.0f);
-  m_bounceForce = addPoint(this, "Bounce Force", 0.0f, 0.0f);
+  m_bounceForce = addPoint(this, "Bounce Force", CCPoint(0.0f, 0.0f));
   m_backDeletionThreshold = addFloat(this, "Back Deletion Threshold", 300.0f);
   m_sidesDeletionThreshold = addFloat(this, "Sides Deletion Threshold", 550.0f);
   for (int i = 0; i < 10; ++i) {

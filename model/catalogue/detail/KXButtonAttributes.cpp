@@ -31,14 +31,6 @@ void reportUnknownKey(const KXPAttributeEnum* attribute, const Items& items) {
            kx_catalogue::describe(*owner).c_str(), attribute->name().c_str(), key.c_str());
 }
 
-void setShown(KXPAttribute* attribute, bool shown) {
-  if (shown) {
-    attribute->show();
-  } else {
-    attribute->hide();
-  }
-}
-
 void placeAfter(KXModel* model, KXPAttribute* attribute, const KXPAttribute* anchor) {
   const int anchorIndex = model->indexOfAttribute(anchor);
   const int current = model->indexOfAttribute(attribute);

@@ -25,7 +25,6 @@ void offerItems(KXPAttributeEnum* attribute, const Items& items);
 // One log line when a key read from a document is none of the items. The key is kept: the getters
 // compare keys, so it reads as none of the choices, as it did where the document was made.
 void reportUnknownKey(const KXPAttributeEnum* attribute, const Items& items);
-void setShown(KXPAttribute* attribute, bool shown);
 // Moves the attribute to stand right behind the anchor (both the model's).
 void placeAfter(KXModel* model, KXPAttribute* attribute, const KXPAttribute* anchor);
 // A model id the way enumeration keys write it ("%d").
