@@ -6,6 +6,7 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/platform/CCFileUtils.h"
+#include "model/core/KXModelController.h"
 
 namespace {
 
@@ -27,6 +28,16 @@ int main() {
     std::fprintf(stderr, "player: cannot read the game's general settings: %s\n", kGeneralSettingsFile);
     return 1;
   }
+  // The whole document, one file a call, as the loading screen will read it.
+  KXModelController* controller = KXModelController::sharedInstance();
+  bool complete = false;
+  while (!complete) {
+    complete = controller->loadNext("data");
+    cc::CCPoolManager::sharedPoolManager()->pop();
+  }
+  std::fprintf(stderr, "player: read the game: %u models, %zu unreadable files\n", controller->modelCount(),
+               controller->failedFiles().size());
+  controller->clean();
   cc::CCPoolManager::sharedPoolManager()->finalize();
   return 0;
 }
