@@ -168,7 +168,8 @@ class Builder {
         continue;
       }
       if (!key) continue;  // a value without a key
-      CCObject* value = build(child, kind, depth + 1);
+      // The visited array of the root stands in as an empty array; its elements come later.
+      CCObject* value = depth == 1 && child == m_visited ? new CCArray() : build(child, kind, depth + 1);
       if (m_failed) {
         CC_SAFE_RELEASE(value);
         dictionary->release();
@@ -203,6 +204,45 @@ class Builder {
     return array;
   }
 
+  // The root as buildDictionary gives it, except that the array under arrayKey is left empty, then
+  // that array's elements built and visited one at a time. The array that counts is the value of the
+  // last arrayKey that is given one, as in the dictionary, where a later duplicate replaces an earlier.
+  CCDictionary* buildVisitingRoot(const pugi::xml_node& root, const std::string& arrayKey,
+                                  const CCPlistReader::ElementVisitor& visit) {
+    pugi::xml_node key;
+    pugi::xml_node value;  // of the last arrayKey
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+      const char* name = child.name();
+      if (name[0] == '\0') continue;
+      const Element kind = elementKind(name);
+      if (kind == Element::Key) {
+        key = child;
+        continue;
+      }
+      if (!key) continue;
+      if (kind != Element::Other && keyText(key) == arrayKey) value = child;
+      key = pugi::xml_node();
+    }
+    if (value && elementKind(value.name()) == Element::Array) m_visited = value;
+
+    CCDictionary* dictionary = buildDictionary(root, 1);
+    if (dictionary == nullptr || !m_visited) return dictionary;
+    // Everything is checked before the first visit: a file too deep anywhere is refused whole.
+    if (!fitsDepth(m_visited, Element::Array, 2)) {
+      dictionary->release();
+      return nullptr;
+    }
+    for (pugi::xml_node child = m_visited.first_child(); child; child = child.next_sibling()) {
+      const char* name = child.name();
+      if (name[0] == '\0') continue;
+      CCObject* element = build(child, elementKind(name), 3);
+      if (element == nullptr) continue;
+      visit(element);
+      element->release();
+    }
+    return dictionary;
+  }
+
  private:
   bool enter(int depth) {
     if (depth <= CCPlistReader::kMaxDepth) return true;
@@ -213,9 +253,68 @@ class Builder {
     return false;
   }
 
+  // Whether build would stay within the depth limit, walking the same elements without building
+  // them; false with the same log line when not.
+  bool fitsDepth(const pugi::xml_node& element, Element kind, int depth) {
+    if (kind != Element::Dictionary && kind != Element::Array) return true;
+    if (!enter(depth)) return false;
+    bool keyWaiting = false;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+      const char* name = child.name();
+      if (name[0] == '\0') continue;
+      const Element childKind = elementKind(name);
+      if (kind == Element::Dictionary) {
+        if (childKind == Element::Key) {
+          keyWaiting = true;
+          continue;
+        }
+        if (!keyWaiting) continue;
+        keyWaiting = false;
+      }
+      if (!fitsDepth(child, childKind, depth + 1)) return false;
+    }
+    return true;
+  }
+
   const std::string& m_name;
+  pugi::xml_node m_visited;  // the root's array whose elements are visited rather than kept
   bool m_failed = false;
 };
+
+// Reads the bytes into document; the root dictionary element, or a null node with one log line.
+pugi::xml_node parseRootElement(pugi::xml_document& document, char* data, size_t size, const std::string& name) {
+  if (data == nullptr || size == 0) {
+    debugLog("[CCPlistReader] %s: empty file", name.c_str());
+    return pugi::xml_node();
+  }
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+  size_t skip = 0;
+  if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf) skip = 3;
+  const size_t invalid = firstInvalidUtf8(bytes + skip, size - skip);
+  if (invalid != size - skip) {
+    debugLog("[CCPlistReader] %s: not UTF-8 text (bad byte at offset %zu)", name.c_str(), invalid + skip);
+    return pugi::xml_node();
+  }
+
+  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+      data + skip, size - skip, pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
+      pugi::encoding_utf8);
+  if (!parsed) {
+    debugLog("[CCPlistReader] %s: XML error at offset %td: %s", name.c_str(),
+             static_cast<std::ptrdiff_t>(parsed.offset + static_cast<std::ptrdiff_t>(skip)), parsed.description());
+    return pugi::xml_node();
+  }
+
+  pugi::xml_node root = document.document_element();
+  if (std::strcmp(root.name(), "plist") == 0) {
+    root = root.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
+  }
+  if (!root || std::strcmp(root.name(), "dict") != 0) {
+    debugLog("[CCPlistReader] %s: not rooted in a dictionary", name.c_str());
+    return pugi::xml_node();
+  }
+  return root;
+}
 
 }  // namespace
 
@@ -227,39 +326,28 @@ CCDictionary* CCPlistReader::readDictionary(const std::string& path) {
 }
 
 CCDictionary* CCPlistReader::parseDictionary(char* data, size_t size, const std::string& name) {
-  if (data == nullptr || size == 0) {
-    debugLog("[CCPlistReader] %s: empty file", name.c_str());
-    return nullptr;
-  }
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
-  size_t skip = 0;
-  if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf) skip = 3;
-  const size_t invalid = firstInvalidUtf8(bytes + skip, size - skip);
-  if (invalid != size - skip) {
-    debugLog("[CCPlistReader] %s: not UTF-8 text (bad byte at offset %zu)", name.c_str(), invalid + skip);
-    return nullptr;
-  }
-
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
-      data + skip, size - skip, pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
-      pugi::encoding_utf8);
-  if (!parsed) {
-    debugLog("[CCPlistReader] %s: XML error at offset %td: %s", name.c_str(),
-             static_cast<std::ptrdiff_t>(parsed.offset + static_cast<std::ptrdiff_t>(skip)), parsed.description());
-    return nullptr;
-  }
-
-  pugi::xml_node root = document.document_element();
-  if (std::strcmp(root.name(), "plist") == 0) {
-    root = root.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
-  }
-  if (!root || std::strcmp(root.name(), "dict") != 0) {
-    debugLog("[CCPlistReader] %s: not rooted in a dictionary", name.c_str());
-    return nullptr;
-  }
+  const pugi::xml_node root = parseRootElement(document, data, size, name);
+  if (!root) return nullptr;
   Builder builder(name);
   return builder.buildDictionary(root, 1);
+}
+
+CCDictionary* CCPlistReader::readDictionary(const std::string& path, const std::string& arrayKey,
+                                            const ElementVisitor& visit) {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  if (!CCFileUtils::sharedFileUtils()->getFileBytes(path, bytes, size)) return nullptr;
+  return parseDictionary(bytes.get(), size, path, arrayKey, visit);
+}
+
+CCDictionary* CCPlistReader::parseDictionary(char* data, size_t size, const std::string& name,
+                                             const std::string& arrayKey, const ElementVisitor& visit) {
+  pugi::xml_document document;
+  const pugi::xml_node root = parseRootElement(document, data, size, name);
+  if (!root) return nullptr;
+  Builder builder(name);
+  return builder.buildVisitingRoot(root, arrayKey, visit);
 }
 
 }  // namespace cc

@@ -10,7 +10,8 @@
 
 namespace cc {
 class CCDictionary;
-}
+class CCObject;
+}  // namespace cc
 
 class KXModel;
 class KXModelController;
@@ -134,6 +135,10 @@ class KXModelController {
     int rank;  // position in classOrder(), or past it for other names
     Factory factory;
   };
+  struct ParseReport;
+
+  // One element of "ROOT": rereading tells a file read before in this document.
+  void parseEntry(cc::CCObject* element, int phase, bool rereading, ParseReport& report, const std::string& source);
 
   void modelAdded(KXModel* model);
   void modelRemoved(KXModel* model);
