@@ -138,7 +138,8 @@ std::string keyText(const pugi::xml_node& element) {
 
 class Builder {
  public:
-  explicit Builder(const std::string& name) : m_name(name) {}
+  // textSize: at least the length of the parsed text, which offsets in it do not reach.
+  Builder(const std::string& name, size_t textSize) : m_name(name), m_textSize(textSize) {}
 
   // A new value with one reference, or null for ignored elements and on failure.
   CCObject* build(const pugi::xml_node& element, Element kind, int depth) {
@@ -228,7 +229,9 @@ class Builder {
     CCDictionary* dictionary = buildDictionary(root, 1);
     if (dictionary == nullptr || !m_visited) return dictionary;
     // Everything is checked before the first visit: a file too deep anywhere is refused whole.
-    if (!fitsDepth(m_visited, Element::Array, 2)) {
+    const pugi::xml_node after = m_visited.next_sibling();
+    const std::ptrdiff_t end = after ? after.offset_debug() : static_cast<std::ptrdiff_t>(m_textSize);
+    if (!fitsDepth(m_visited, Element::Array, 2, m_visited.offset_debug(), end)) {
       dictionary->release();
       return nullptr;
     }
@@ -254,12 +257,20 @@ class Builder {
   }
 
   // Whether build would stay within the depth limit, walking the same elements without building
-  // them; false with the same log line when not.
-  bool fitsDepth(const pugi::xml_node& element, Element kind, int depth) {
+  // them; false with the same log line when not. The element's text lies between the offsets start
+  // and end (negative when unknown): a subtree too short to hold a chain of dicts and arrays deep
+  // enough to fail is passed without a look inside.
+  bool fitsDepth(const pugi::xml_node& element, Element kind, int depth, std::ptrdiff_t start, std::ptrdiff_t end) {
     if (kind != Element::Dictionary && kind != Element::Array) return true;
+    if (start >= 0 && end >= 0 && end - start < shortestFailingText(depth)) return true;
     if (!enter(depth)) return false;
     bool keyWaiting = false;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    pugi::xml_node child = element.first_child();
+    std::ptrdiff_t nextStart = child ? child.offset_debug() : -1;
+    for (pugi::xml_node next; child; child = next) {
+      next = child.next_sibling();
+      const std::ptrdiff_t childStart = nextStart;
+      nextStart = next ? next.offset_debug() : -1;
       const char* name = child.name();
       if (name[0] == '\0') continue;
       const Element childKind = elementKind(name);
@@ -271,12 +282,22 @@ class Builder {
         if (!keyWaiting) continue;
         keyWaiting = false;
       }
-      if (!fitsDepth(child, childKind, depth + 1)) return false;
+      // The next sibling, or else the end of this element, lies past the child's text.
+      if (!fitsDepth(child, childKind, depth + 1, childStart, next ? nextStart : end)) return false;
     }
     return true;
   }
 
+  // Bytes of text that a dict or array at depth needs to hold a chain of dicts and arrays reaching
+  // past the limit: 13 for each level but the innermost ("<dict>" and "</dict>"), 7 for that one
+  // ("<dict/>"), and nothing is shorter.
+  static std::ptrdiff_t shortestFailingText(int depth) {
+    const int levels = CCPlistReader::kMaxDepth + 2 - depth;
+    return levels <= 1 ? 0 : 13 * static_cast<std::ptrdiff_t>(levels - 1) + 7;
+  }
+
   const std::string& m_name;
+  size_t m_textSize;
   pugi::xml_node m_visited;  // the root's array whose elements are visited rather than kept
   bool m_failed = false;
 };
@@ -329,7 +350,7 @@ CCDictionary* CCPlistReader::parseDictionary(char* data, size_t size, const std:
   pugi::xml_document document;
   const pugi::xml_node root = parseRootElement(document, data, size, name);
   if (!root) return nullptr;
-  Builder builder(name);
+  Builder builder(name, size);
   return builder.buildDictionary(root, 1);
 }
 
@@ -346,7 +367,7 @@ CCDictionary* CCPlistReader::parseDictionary(char* data, size_t size, const std:
   pugi::xml_document document;
   const pugi::xml_node root = parseRootElement(document, data, size, name);
   if (!root) return nullptr;
-  Builder builder(name);
+  Builder builder(name, size);
   return builder.buildVisitingRoot(root, arrayKey, visit);
 }
 
