@@ -159,16 +159,18 @@ class Builder {
     if (!enter(depth)) return nullptr;
     CCDictionary* dictionary = new CCDictionary();
     dictionary->reserve(2);
-    pugi::xml_node key;  // the key waiting for its value
+    pugi::xml_node key;  // the last key element; it waits for its value while keyWaiting
+    bool keyWaiting = false;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
       const char* name = child.name();
       if (name[0] == '\0') continue;  // character data between elements
       const Element kind = elementKind(name);
       if (kind == Element::Key) {
         key = child;
+        keyWaiting = true;
         continue;
       }
-      if (!key) continue;  // a value without a key
+      if (!keyWaiting) continue;  // a value without a key
       // The visited array of the root stands in as an empty array; its elements come later.
       CCObject* value = depth == 1 && child == m_visited ? new CCArray() : build(child, kind, depth + 1);
       if (m_failed) {
@@ -180,7 +182,7 @@ class Builder {
         dictionary->setObject(value, keyText(key));
         value->release();
       }
-      key = pugi::xml_node();
+      keyWaiting = false;
     }
     return dictionary;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/base/CCAutoreleasePool.h"
 #include "model/core/KXModel.h"
@@ -22,7 +23,8 @@ bool g_autoRefreshEnabled = true;
 
 constexpr int kUnrankedBase = 1 << 20;
 
-const char* const kParticlesClass = "KXModelObjectAssetParticles";
+// Every model registered is compared with it: a view, which needs no string made for the comparison.
+constexpr std::string_view kParticlesClass = "KXModelObjectAssetParticles";
 
 void eachEmitterOf(KXModel* particles, const std::function<void(KXModel*)>& visit) {
   for (int i = 0; i < particles->attributeCount(); ++i) {
@@ -324,7 +326,7 @@ void KXModelController::forgetDestroyedModel(KXModel* model) {
 }
 
 void KXModelController::modelAdded(KXModel* model) {
-  if (model->isClass(kParticlesClass)) {
+  if (model->className() == kParticlesClass) {
     eachEmitterOf(model, [this](KXModel* emitter) {
       if (modelById(emitter->id()) == nullptr) addModel(emitter, -1);
     });
@@ -334,7 +336,7 @@ void KXModelController::modelAdded(KXModel* model) {
 }
 
 void KXModelController::modelRemoved(KXModel* model) {
-  if (model->isClass(kParticlesClass)) {
+  if (model->className() == kParticlesClass) {
     eachEmitterOf(model, [this](KXModel* emitter) {
       if (modelById(emitter->id()) == emitter) removeModel(emitter);
     });

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CCObject.h"
@@ -50,7 +51,7 @@ class KXPAttribute : public cc::CCObject {
   int type() const { return m_type; }
   const std::string& name() const { return m_name; }
   bool isNamed(const std::string& name) const { return m_name == name; }
-  void setName(const std::string& name) { m_name = name; }
+  void setName(std::string name) { m_name = std::move(name); }
   bool isVisible() const { return m_visible; }
   void setVisible(bool visible) { m_visible = visible; }
   // Input (0) or output (1) for Action attributes, 0 for every other kind.
