@@ -39,11 +39,32 @@ inline bool plainAscii16(const unsigned char* p) {
 #endif
 }
 
+// The same for the 64 bytes at p, in one test: documents are nearly all ASCII.
+inline bool plainAscii64(const unsigned char* p) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i bits = zero;
+  __m128i nul = zero;
+  for (int block = 0; block < 4; ++block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+    bits = _mm_or_si128(bits, bytes);
+    nul = _mm_or_si128(nul, _mm_cmpeq_epi8(bytes, zero));
+  }
+  return _mm_movemask_epi8(_mm_or_si128(bits, nul)) == 0;
+#else
+  return plainAscii16(p) && plainAscii16(p + 16) && plainAscii16(p + 32) && plainAscii16(p + 48);
+#endif
+}
+
 // Offset of the first byte that is not part of well-formed UTF-8 (or is a NUL, which XML never
 // holds), or size when the whole buffer is fine.
 size_t firstInvalidUtf8(const unsigned char* bytes, size_t size) {
   size_t i = 0;
   while (i < size) {
+    if (i + 64 <= size && plainAscii64(bytes + i)) {
+      i += 64;
+      continue;
+    }
     if (i + 16 <= size && plainAscii16(bytes + i)) {
       i += 16;
       continue;

@@ -203,6 +203,19 @@ TEST_F(PlistReaderTest, BadFilesGiveNullAndOneLogLine) {
   }
 }
 
+TEST_F(PlistReaderTest, ABadByteIsFoundAtItsOffsetWhereverItLies) {
+  const std::string good = plist("<dict><key>text</key><string>" + std::string(200, 'a') + "</string></dict>");
+  for (size_t at = 100; at < 300; ++at) {
+    for (const char bad : {'\0', '\xff'}) {
+      std::string contents = good;
+      contents[at] = bad;
+      LogCapture log;
+      EXPECT_EQ(read(contents), nullptr) << at;
+      EXPECT_EQ(log.count("bad byte at offset " + std::to_string(at) + ")"), 1u) << at << ": " << log.text();
+    }
+  }
+}
+
 TEST_F(PlistReaderTest, MissingFilesAndFoldersGiveNullAndOneLogLine) {
   for (const std::string& path : {m_folder.file("missing.plist"), m_folder.path()}) {
     LogCapture log;
