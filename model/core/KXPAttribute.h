@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,6 +44,11 @@ enum Code : int {
 // dictionary) and of its connections entry (its links dictionary).
 class KXPAttribute : public cc::CCObject {
  public:
+  // Attributes come and go by the hundred thousand with each document: their memory is kept for
+  // the next (the size is that of the kind made or destroyed).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* pointer, std::size_t size);
+
   // A new attribute of the kind for the code, with one reference the caller owns; null for codes
   // without a kind.
   static KXPAttribute* createAttribute(KXModel* owner, int type, int flags);
