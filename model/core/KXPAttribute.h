@@ -44,8 +44,8 @@ enum Code : int {
 // dictionary) and of its connections entry (its links dictionary).
 class KXPAttribute : public cc::CCObject {
  public:
-  // Attributes come and go by the hundred thousand with each document: their memory is kept for
-  // the next (the size is that of the kind made or destroyed).
+  // Documents make and drop attributes by the hundred thousand: their memory is kept, by the size of
+  // each kind, for the next document.
   static void* operator new(std::size_t size);
   static void operator delete(void* pointer, std::size_t size);
 
