@@ -71,10 +71,7 @@ class PlistReaderTest : public ::testing::Test {
     if (array != nullptr) {
       for (const CCObject* element : *array) expected += shape(element) + ";";
       // The root as read plainly, with that array emptied.
-      CCArray* kept = CCArray::create();
-      kept->retain();
-      plain->setObject(kept, "ROOT");
-      kept->release();
+      plain->setObject(CCArray::create(), "ROOT");
     }
     std::string got;
     for (const std::string& element : visited) got += element + ";";
