@@ -17,6 +17,7 @@
 #include <map>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CCArray.h"
@@ -115,6 +116,9 @@ struct Document {
   std::string folder;
   std::vector<std::string> files;
   size_t bytes = 0;
+  // Every entry written, by id and class: a load is complete when each is registered again. Models
+  // may make others as they load (components, children), so the registry's count says less.
+  std::vector<std::pair<unsigned int, std::string>> entries;
 };
 
 void writeFile(Document& document, const std::string& name, const std::vector<std::string>& entries) {
@@ -153,6 +157,7 @@ const Document& document() {
       }
     }
     for (KXModel* model : made) {
+      result.entries.emplace_back(model->id(), model->className());
       std::string entry = "    ";
       appendValue(entry, model->saveAttributes(), 2);
       attributes[model->className()].push_back(entry);
@@ -197,7 +202,14 @@ void BM_LoadThroughLoadNext(benchmark::State& state) {
     models = controller->modelCount();
     cc::CCPoolManager::sharedPoolManager()->finalize();
   }
-  if (models != kModelCount) state.SkipWithError("the document did not load completely");
+  // The last load is still registered.
+  for (const auto& [id, className] : written.entries) {
+    const KXModel* model = controller->modelById(id);
+    if (model == nullptr || model->className() != className) {
+      state.SkipWithError("the document did not load completely");
+      break;
+    }
+  }
   state.counters["models"] = models;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(written.bytes));
 }
@@ -263,7 +275,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   const Document& written = document();
-  std::printf("document: %u models of %u classes, %zu files, %zu bytes\n", kModelCount,
+  std::printf("document: %zu models of %u classes, %zu files, %zu bytes\n", written.entries.size(),
               KXModelController::sharedInstance()->factoryCount(), written.files.size(), written.bytes);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,7 @@
 #include "engine/base/CCDictionary.h"
 
+#include <cstring>
+#include <typeinfo>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
@@ -9,13 +11,40 @@ namespace cc {
 
 namespace {
 
-// FNV-1a: keys are short names, for which it beats the library's general-purpose hash.
+std::uint64_t load64(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint64_t load32(const unsigned char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Keys are short names: eight bytes at a time, each word folded in by one multiply, the last word
+// overlapping the one before it, and keys under eight bytes in one or two smaller reads; the length
+// goes in first.
 size_t hashKey(std::string_view key) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : key) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(key.data());
+  const size_t size = key.size();
+  std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ size;
+  const auto fold = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+    hash ^= hash >> 32;
+  };
+  if (size >= 8) {
+    for (size_t at = 0; at + 8 < size; at += 8) fold(load64(bytes + at));
+    fold(load64(bytes + size - 8));
+  } else if (size >= 4) {
+    fold(load32(bytes) | load32(bytes + size - 4) << 32);
+  } else if (size > 0) {
+    const std::uint64_t middle = bytes[size / 2];
+    const std::uint64_t last = bytes[size - 1];
+    fold(bytes[0] | middle << 8 | last << 16);
   }
+  hash *= 0xc4ceb9fe1a85ec53ull;
   return static_cast<size_t>(hash ^ (hash >> 29));
 }
 
@@ -57,7 +86,11 @@ CCObject* CCDictionary::objectForKey(std::string_view key) const {
 }
 
 const CCString* CCDictionary::valueForKey(std::string_view key) const {
-  const CCString* value = dynamic_cast<const CCString*>(objectForKey(key));
+  const CCObject* object = objectForKey(key);
+  if (object == nullptr) return emptyString();
+  // Nearly every value read is a plain string: its type's identity answers without a dynamic_cast.
+  if (&typeid(*object) == &typeid(CCString)) return static_cast<const CCString*>(object);
+  const CCString* value = dynamic_cast<const CCString*>(object);
   return value != nullptr ? value : emptyString();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "engine/base/detail/NumberText.h"
 
@@ -47,7 +48,10 @@ float CCString::floatValue() const { return detail::floatFromText(getCString());
 
 double CCString::doubleValue() const { return detail::doubleFromText(getCString()); }
 
-bool CCString::boolValue() const { return !(m_sString.empty() || m_sString == "0" || m_sString == "false"); }
+bool CCString::boolValue() const {
+  const std::string_view text = m_sString;
+  return !(text.empty() || text == "0" || text == "false");
+}
 
 CCPoint CCString::pointValue() const { return CCPointFromString(getCString()); }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace cc {
 
 class CCDictionary;
+class CCObject;
 
 // Reads XML property lists into engine values: dict to CCDictionary, array to CCArray, string,
 // integer and real to CCString of their text, true and false to "1" and "0"; date and data are
@@ -20,6 +22,21 @@ class CCPlistReader {
 
   // The same for bytes in memory; name only labels the log line. The bytes may be modified.
   static CCDictionary* parseDictionary(char* data, size_t size, const std::string& name);
+
+  // Given each element of a visited array in file order; the reader releases it afterwards, so a
+  // visitor that keeps it retains it.
+  using ElementVisitor = std::function<void(CCObject* element)>;
+
+  // As readDictionary, for files whose root holds one large array under arrayKey (the "ROOT" of a
+  // model file): its elements are not gathered into the tree but built, visited and released one at
+  // a time, so that the values of a large file are never all alive at once. The root answered is the
+  // one readDictionary gives, with that array left empty. Nothing is visited before the whole file is
+  // known to read: where readDictionary gives null, this gives null with the same log line and visits
+  // nothing. When the value under arrayKey is not an array, nothing is visited.
+  static CCDictionary* readDictionary(const std::string& path, const std::string& arrayKey,
+                                      const ElementVisitor& visit);
+  static CCDictionary* parseDictionary(char* data, size_t size, const std::string& name, const std::string& arrayKey,
+                                       const ElementVisitor& visit);
 
   // Deepest nesting of dicts and arrays accepted.
   static constexpr int kMaxDepth = 512;

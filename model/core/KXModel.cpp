@@ -25,14 +25,13 @@ KXModel::~KXModel() {
   m_attributes->release();
 }
 
-KXPAttribute* KXModel::addAttribute(const std::string& name, int type, int flags, KXPAttributeGroup* group,
-                                    int linkKind) {
+KXPAttribute* KXModel::addAttribute(std::string name, int type, int flags, KXPAttributeGroup* group, int linkKind) {
   KXPAttribute* attribute = KXPAttribute::createAttribute(this, type, flags);
   if (attribute == nullptr) {
     debugLog("[KXModel] - %s: no attribute kind for type %d of \"%s\"", m_className.c_str(), type, name.c_str());
     return nullptr;
   }
-  attribute->setName(name);
+  attribute->setName(std::move(name));
   attribute->setLinkKind(linkKind);
   m_attributes->addObject(attribute);
   attribute->release();

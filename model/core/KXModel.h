@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/base/CCObject.h"
 
@@ -27,13 +28,12 @@ class KXModel : public cc::CCObject {
 
   // Creates, names and appends an attribute of the type (and adds it to the group when given); null,
   // with a log line, for a type without a kind. The flags are only stored.
-  KXPAttribute* addAttribute(const std::string& name, int type, int flags = 0, KXPAttributeGroup* group = nullptr,
+  KXPAttribute* addAttribute(std::string name, int type, int flags = 0, KXPAttributeGroup* group = nullptr,
                              int linkKind = 0);
   // The same, typed: Kind is one of the attribute classes.
   template <class Kind>
-  Kind* addAttributeOfKind(const std::string& name, int flags = 0, KXPAttributeGroup* group = nullptr,
-                           int linkKind = 0) {
-    return static_cast<Kind*>(addAttribute(name, Kind::kTypeCode, flags, group, linkKind));
+  Kind* addAttributeOfKind(std::string name, int flags = 0, KXPAttributeGroup* group = nullptr, int linkKind = 0) {
+    return static_cast<Kind*>(addAttribute(std::move(name), Kind::kTypeCode, flags, group, linkKind));
   }
 
   // Null outside 0 .. count - 1.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/base/CCAutoreleasePool.h"
 #include "model/core/KXModel.h"
@@ -11,6 +12,7 @@
 #include "model/core/KXModelLoaderState.h"
 #include "model/core/KXModelRefreshers.h"
 #include "model/core/KXPAttributeParticlesEmitters.h"
+#include "model/core/detail/KXIdIndex.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -22,7 +24,8 @@ bool g_autoRefreshEnabled = true;
 
 constexpr int kUnrankedBase = 1 << 20;
 
-const char* const kParticlesClass = "KXModelObjectAssetParticles";
+// Every model registered is compared with it: a view, which needs no string made for the comparison.
+constexpr std::string_view kParticlesClass = "KXModelObjectAssetParticles";
 
 void eachEmitterOf(KXModel* particles, const std::function<void(KXModel*)>& visit) {
   for (int i = 0; i < particles->attributeCount(); ++i) {
@@ -60,7 +63,9 @@ KXModelController* KXModelController::existingInstance() { return g_shared; }
 bool KXModelController::autoRefreshEnabled() { return g_autoRefreshEnabled; }
 
 KXModelController::KXModelController()
-    : m_nextUnrankedRank(kUnrankedBase), m_loaderState(std::make_unique<KXModelLoaderState>()) {
+    : m_nextUnrankedRank(kUnrankedBase),
+      m_idIndex(std::make_unique<kx_detail::KXIdIndex>()),
+      m_loaderState(std::make_unique<KXModelLoaderState>()) {
   g_shared = this;
   g_autoRefreshEnabled = true;
   registerAllFactories();
@@ -221,7 +226,7 @@ KXModel* KXModelController::createModel(const std::string& className) {
 
 bool KXModelController::addModel(KXModel* model, int index) {
   if (model == nullptr) return false;
-  if (!m_idIndex.emplace(model->id(), model).second) return false;
+  if (!m_idIndex->insert(model->id(), model)) return false;
   if (!m_kept.empty()) {
     // A model taken out earlier comes back with the reference the controller kept for it.
     const auto kept = std::find(m_kept.begin(), m_kept.end(), model);
@@ -240,9 +245,8 @@ bool KXModelController::addModel(KXModel* model, int index) {
 
 bool KXModelController::removeModel(KXModel* model) {
   if (model == nullptr) return false;
-  const auto entry = m_idIndex.find(model->id());
-  if (entry == m_idIndex.end() || entry->second != model) return false;
-  m_idIndex.erase(entry);
+  if (m_idIndex->find(model->id()) != model) return false;
+  m_idIndex->erase(model->id());
   const auto list = m_classIndex.find(model->className());
   if (list != m_classIndex.end()) {
     const auto found = std::find(list->second.begin(), list->second.end(), model);
@@ -255,18 +259,18 @@ bool KXModelController::removeModel(KXModel* model) {
 
 bool KXModelController::reKey(KXModel* model, unsigned int oldId) {
   if (model == nullptr || oldId == model->id()) return false;
-  const auto entry = m_idIndex.find(oldId);
-  if (entry == m_idIndex.end() || entry->second != model) return false;
-  if (m_idIndex.count(model->id()) != 0) return false;
-  m_idIndex.erase(entry);
-  m_idIndex.emplace(model->id(), model);
+  if (m_idIndex->find(oldId) != model) return false;
+  if (m_idIndex->find(model->id()) != nullptr) return false;
+  m_idIndex->erase(oldId);
+  m_idIndex->insert(model->id(), model);
   return true;
 }
 
 KXModel* KXModelController::modelById(unsigned int id) const {
-  const auto found = m_idIndex.find(id);
-  return found == m_idIndex.end() ? nullptr : found->second;
+  return m_idIndex->find(id);
 }
+
+unsigned int KXModelController::modelCount() const { return static_cast<unsigned int>(m_idIndex->size()); }
 
 bool KXModelController::isRegistered(const KXModel* model) const {
   return model != nullptr && modelById(model->id()) == model;
@@ -294,7 +298,7 @@ unsigned int KXModelController::nextId() {
   // Only a counter that wrapped past the largest id can meet a registered one.
   do {
     ++m_idCounter;
-  } while (m_idIndex.count(m_idCounter) != 0);
+  } while (m_idIndex->find(m_idCounter) != nullptr);
   return m_idCounter;
 }
 
@@ -307,10 +311,9 @@ void KXModelController::keepUntilClean(KXModel* model) {
 }
 
 void KXModelController::forgetDestroyedModel(KXModel* model) {
-  const auto entry = m_idIndex.find(model->id());
-  if (entry != m_idIndex.end() && entry->second == model) {
+  if (m_idIndex->find(model->id()) == model) {
     debugLog("[KXModelController] - %s %u was destroyed while registered", model->className().c_str(), model->id());
-    m_idIndex.erase(entry);
+    m_idIndex->erase(model->id());
     const auto list = m_classIndex.find(model->className());
     if (list != m_classIndex.end()) {
       const auto found = std::find(list->second.begin(), list->second.end(), model);
@@ -324,7 +327,7 @@ void KXModelController::forgetDestroyedModel(KXModel* model) {
 }
 
 void KXModelController::modelAdded(KXModel* model) {
-  if (model->isClass(kParticlesClass)) {
+  if (model->className() == kParticlesClass) {
     eachEmitterOf(model, [this](KXModel* emitter) {
       if (modelById(emitter->id()) == nullptr) addModel(emitter, -1);
     });
@@ -334,7 +337,7 @@ void KXModelController::modelAdded(KXModel* model) {
 }
 
 void KXModelController::modelRemoved(KXModel* model) {
-  if (model->isClass(kParticlesClass)) {
+  if (model->className() == kParticlesClass) {
     eachEmitterOf(model, [this](KXModel* emitter) {
       if (modelById(emitter->id()) == emitter) removeModel(emitter);
     });
@@ -382,13 +385,12 @@ void KXModelController::editorVersion(int& major, int& minor, int& patch) {
 
 void KXModelController::clean() {
   debugLog("[KXModelController] -- Cleaning");
-  std::vector<KXModel*> models;
-  models.reserve(m_idIndex.size() + m_kept.size());
-  for (const auto& entry : m_idIndex) models.push_back(entry.second);
+  std::vector<KXModel*> models = m_idIndex->models();
+  models.reserve(models.size() + m_kept.size());
   models.insert(models.end(), m_kept.begin(), m_kept.end());
   m_kept.clear();
   m_classIndex.clear();
-  m_idIndex.clear();
+  m_idIndex->clear();
   m_idCounter = 0;
   m_loaderState->reset();
   m_parsedAttributeFiles.clear();

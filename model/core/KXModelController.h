@@ -10,7 +10,12 @@
 
 namespace cc {
 class CCDictionary;
-}
+class CCObject;
+}  // namespace cc
+
+namespace kx_detail {
+class KXIdIndex;
+}  // namespace kx_detail
 
 class KXModel;
 class KXModelController;
@@ -85,7 +90,7 @@ class KXModelController {
   KXModel* firstModelOfClass(const std::string& className) const;
   // -1 when the model is not in its class list.
   int indexInClass(const KXModel* model) const;
-  unsigned int modelCount() const { return static_cast<unsigned int>(m_idIndex.size()); }
+  unsigned int modelCount() const;
 
   // ---- ids
   // The next id for a new model: above every id handed out or read since the last clean, and never
@@ -134,6 +139,10 @@ class KXModelController {
     int rank;  // position in classOrder(), or past it for other names
     Factory factory;
   };
+  struct ParseReport;
+
+  // One element of "ROOT": rereading tells a file read before in this document.
+  void parseEntry(cc::CCObject* element, int phase, bool rereading, ParseReport& report, const std::string& source);
 
   void modelAdded(KXModel* model);
   void modelRemoved(KXModel* model);
@@ -145,7 +154,7 @@ class KXModelController {
   std::unordered_map<std::string, size_t> m_factoryIndex;  // name to position in m_factories
   int m_nextUnrankedRank;
   std::unordered_map<std::string, std::vector<KXModel*>> m_classIndex;
-  std::unordered_map<unsigned int, KXModel*> m_idIndex;
+  std::unique_ptr<kx_detail::KXIdIndex> m_idIndex;
   unsigned int m_idCounter = 0;
   std::unique_ptr<KXModelLoaderState> m_loaderState;
   bool m_autoRefresh = true;

@@ -18,10 +18,8 @@
 
 using namespace cc;
 
-namespace {
-
 // What one file held that could not be read, reported in one line per kind of fault.
-struct ParseReport {
+struct KXModelController::ParseReport {
   unsigned int nonDictionaries = 0;
   unsigned int withoutClassName = 0;
   unsigned int withoutId = 0;
@@ -55,8 +53,6 @@ struct ParseReport {
   }
 };
 
-}  // namespace
-
 int KXModelController::loadingProgress() const { return m_loaderState->progress(); }
 
 bool KXModelController::loadNext(const std::string& folder) {
@@ -88,9 +84,12 @@ bool KXModelController::loadNext(const std::string& folder) {
 int KXModelController::loadData(const std::string& path, int phase) {
   if (!CCFileUtils::sharedFileUtils()->isFileExist(path)) return 1;
   debugLog("[KXModelController] load data(%d) for class from file: %s", phase, path.c_str());
-  // Read with a reference of our own rather than autoreleased, so each file's values are freed as
-  // soon as it is parsed, not at the end of the frame.
-  CCDictionary* root = CCPlistReader::readDictionary(path);
+  // Each entry is parsed as soon as it is read and freed after it, so that a large file never has all
+  // its values alive at once. Nothing is parsed from a file that cannot be read whole.
+  const bool rereading = phase == KXModelLoadPhase::kAttributes && m_parsedAttributeFiles.count(path) != 0;
+  ParseReport report;
+  CCDictionary* root = CCPlistReader::readDictionary(
+      path, "ROOT", [&](CCObject* element) { parseEntry(element, phase, rereading, report, path); });
   if (root == nullptr) {
     debugLog("[KXModelController] load data - fail");
     m_failedFiles.push_back(path);
@@ -102,7 +101,8 @@ int KXModelController::loadData(const std::string& path, int phase) {
     root->release();
     return 2;
   }
-  parse(root, phase, path);
+  if (phase == KXModelLoadPhase::kAttributes) m_parsedAttributeFiles.insert(path);
+  report.log(path);
   root->release();
   return 0;
 }
@@ -119,53 +119,56 @@ void KXModelController::parse(const CCDictionary* root, int phase, const std::st
   const bool rereading =
       phase == KXModelLoadPhase::kAttributes && !source.empty() && !m_parsedAttributeFiles.insert(source).second;
   ParseReport report;
-  for (CCObject* element : *entries) {
-    const CCDictionary* entry = kx_detail::dictionaryOf(element);
-    if (entry == nullptr) {
-      ++report.nonDictionaries;
-      continue;
-    }
-    const CCString* idText = entry->valueForKey("id");
-    const unsigned int id = idText->uintValue();
-    if (phase != KXModelLoadPhase::kAttributes) {
-      KXModel* model = modelById(id);
-      if (model == nullptr) {
-        if (report.unregistered++ == 0) report.firstUnregisteredId = id;
-        continue;
-      }
-      model->loadConnections(entry);
-      continue;
-    }
-
-    // Every id of the document stays out of reach of the models made at run time, also the ids of
-    // entries that are skipped here.
-    noteDocumentId(id);
-    const CCString* className = entry->valueForKey("className");
-    if (className->length() == 0) {
-      ++report.withoutClassName;
-      continue;
-    }
-    if (modelById(id) != nullptr) {
-      if (!rereading && report.takenIds++ == 0) {
-        report.firstTakenId = id;
-        report.firstTakenClass = className->m_sString;
-      }
-      continue;
-    }
-    const Factory* factory = findFactory(className->m_sString);
-    if (factory == nullptr) {
-      ++report.unknownClasses[className->m_sString];
-      continue;
-    }
-    if (idText->length() == 0) ++report.withoutId;
-    KXModel* model = (*factory)();
-    if (model == nullptr) continue;
-    model->loadAttributes(entry);
-    if (!addModel(model, -1)) {
-      debugLog("[KXModelController] %s: %s %u could not be registered; dropped", source.c_str(),
-               model->className().c_str(), model->id());
-      model->release();
-    }
-  }
+  for (CCObject* element : *entries) parseEntry(element, phase, rereading, report, source);
   report.log(source);
+}
+
+void KXModelController::parseEntry(CCObject* element, int phase, bool rereading, ParseReport& report,
+                                   const std::string& source) {
+  const CCDictionary* entry = kx_detail::dictionaryOf(element);
+  if (entry == nullptr) {
+    ++report.nonDictionaries;
+    return;
+  }
+  const CCString* idText = entry->valueForKey("id");
+  const unsigned int id = idText->uintValue();
+  if (phase != KXModelLoadPhase::kAttributes) {
+    KXModel* model = modelById(id);
+    if (model == nullptr) {
+      if (report.unregistered++ == 0) report.firstUnregisteredId = id;
+      return;
+    }
+    model->loadConnections(entry);
+    return;
+  }
+
+  // Every id of the document stays out of reach of the models made at run time, also the ids of
+  // entries that are skipped here.
+  noteDocumentId(id);
+  const CCString* className = entry->valueForKey("className");
+  if (className->length() == 0) {
+    ++report.withoutClassName;
+    return;
+  }
+  if (modelById(id) != nullptr) {
+    if (!rereading && report.takenIds++ == 0) {
+      report.firstTakenId = id;
+      report.firstTakenClass = className->m_sString;
+    }
+    return;
+  }
+  const Factory* factory = findFactory(className->m_sString);
+  if (factory == nullptr) {
+    ++report.unknownClasses[className->m_sString];
+    return;
+  }
+  if (idText->length() == 0) ++report.withoutId;
+  KXModel* model = (*factory)();
+  if (model == nullptr) return;
+  model->loadAttributes(entry);
+  if (!addModel(model, -1)) {
+    debugLog("[KXModelController] %s: %s %u could not be registered; dropped", source.c_str(),
+             model->className().c_str(), model->id());
+    model->release();
+  }
 }

@@ -21,8 +21,13 @@
 #include "model/core/KXPAttributeSound.h"
 #include "model/core/KXPAttributeSprite.h"
 #include "model/core/KXPAttributeString.h"
+#include "model/core/detail/KXAttributeBlocks.h"
 
 using namespace cc;
+
+void* KXPAttribute::operator new(std::size_t size) { return kx_detail::allocateAttributeBlock(size); }
+
+void KXPAttribute::operator delete(void* pointer, std::size_t size) { kx_detail::freeAttributeBlock(pointer, size); }
 
 KXPAttribute* KXPAttribute::createAttribute(KXModel* owner, int type, int flags) {
   switch (type) {

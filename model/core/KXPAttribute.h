@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CCObject.h"
@@ -42,6 +44,11 @@ enum Code : int {
 // dictionary) and of its connections entry (its links dictionary).
 class KXPAttribute : public cc::CCObject {
  public:
+  // Documents make and drop attributes by the hundred thousand: their memory is kept, by the size of
+  // each kind, for the next document.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* pointer, std::size_t size);
+
   // A new attribute of the kind for the code, with one reference the caller owns; null for codes
   // without a kind.
   static KXPAttribute* createAttribute(KXModel* owner, int type, int flags);
@@ -50,7 +57,7 @@ class KXPAttribute : public cc::CCObject {
   int type() const { return m_type; }
   const std::string& name() const { return m_name; }
   bool isNamed(const std::string& name) const { return m_name == name; }
-  void setName(const std::string& name) { m_name = name; }
+  void setName(std::string name) { m_name = std::move(name); }
   bool isVisible() const { return m_visible; }
   void setVisible(bool visible) { m_visible = visible; }
   // Input (0) or output (1) for Action attributes, 0 for every other kind.

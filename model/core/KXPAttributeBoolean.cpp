@@ -18,13 +18,14 @@ void KXPAttributeBoolean::setValue(bool value, bool silent) {
 void KXPAttributeBoolean::loadValue(const CCDictionary* value) {
   bool visible = true;
   for (const CCDictionary::Entry& entry : value->entries()) {
-    if (entry.key == "animations") {
+    const std::string_view key = entry.key;
+    if (key == "animations") {
       kx_detail::readKeyframeEntries(entry.value, m_curves);
       continue;
     }
     const CCString* text = kx_detail::textOf(entry.value);
-    if (kx_detail::readVisible(entry.key, text, visible)) continue;
-    if (entry.key == "value" && text != nullptr && text->length() > 0) m_value = text->boolValue();
+    if (kx_detail::readVisible(key, text, visible)) continue;
+    if (key == "value" && text != nullptr && text->length() > 0) m_value = text->boolValue();
   }
   setVisible(visible);
 }

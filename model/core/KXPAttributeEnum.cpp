@@ -30,7 +30,8 @@ void KXPAttributeEnum::loadValue(const CCDictionary* value) {
   m_selected.clear();
   for (const CCDictionary::Entry& entry : value->entries()) {
     const CCString* text = kx_detail::textOf(entry.value);
-    if (kx_detail::readVisible(entry.key, text, visible) || entry.key != "selectedStringValue") continue;
+    const std::string_view key = entry.key;
+    if (kx_detail::readVisible(key, text, visible) || key != "selectedStringValue") continue;
     hasSelection = true;
     if (text != nullptr) m_selected = text->m_sString;
   }

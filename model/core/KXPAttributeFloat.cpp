@@ -59,7 +59,7 @@ void KXPAttributeFloat::loadValue(const CCDictionary* value) {
   bool visible = true;
   bool isEmpty = false;
   for (const CCDictionary::Entry& entry : value->entries()) {
-    const std::string& key = entry.key;
+    const std::string_view key = entry.key;
     if (key == "animations") {
       kx_detail::readKeyframeEntries(entry.value, m_curves);
       continue;

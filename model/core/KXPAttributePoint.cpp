@@ -57,7 +57,7 @@ void KXPAttributePoint::loadValue(const CCDictionary* value) {
   bool isXEmpty = false;
   bool isYEmpty = false;
   for (const CCDictionary::Entry& entry : value->entries()) {
-    const std::string& key = entry.key;
+    const std::string_view key = entry.key;
     if (key == "animationsX") {
       kx_detail::readKeyframeEntries(entry.value, m_curvesX);
       continue;

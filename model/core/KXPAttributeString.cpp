@@ -23,7 +23,8 @@ void KXPAttributeString::loadValue(const CCDictionary* value) {
   m_value.clear();
   for (const CCDictionary::Entry& entry : value->entries()) {
     const CCString* text = kx_detail::textOf(entry.value);
-    if (kx_detail::readVisible(entry.key, text, visible) || entry.key != "value") continue;
+    const std::string_view key = entry.key;
+    if (kx_detail::readVisible(key, text, visible) || key != "value") continue;
     hasValue = true;
     if (text != nullptr) m_value = text->m_sString;
   }

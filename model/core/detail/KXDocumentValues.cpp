@@ -78,7 +78,7 @@ const CCDictionary* dictionaryOf(const CCObject* value) { return valueOf<CCDicti
 
 const CCArray* arrayOf(const CCObject* value) { return valueOf<CCArray>(value); }
 
-bool readVisible(const std::string& key, const CCString* text, bool& visible) {
+bool readVisible(std::string_view key, const CCString* text, bool& visible) {
   if (key != "visible") return false;
   if (text != nullptr && text->length() > 0) visible = text->boolValue();
   return true;

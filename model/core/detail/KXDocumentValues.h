@@ -4,6 +4,7 @@
 // refused with one log line, and the caller keeps what it had.
 
 #include <string>
+#include <string_view>
 
 #include "engine/base/CCGeometry.h"
 
@@ -28,7 +29,7 @@ const cc::CCArray* arrayOf(const cc::CCObject* value);
 
 // Reads the base key of every value dictionary in a kind's single walk over its entries: true when
 // the entry was "visible" (whose text, when not empty, sets visible).
-bool readVisible(const std::string& key, const cc::CCString* text, bool& visible);
+bool readVisible(std::string_view key, const cc::CCString* text, bool& visible);
 
 // The same numbers as CCString::floatValue and CCString::pointValue, read without the C library for
 // the plain decimals that documents are written in (the library reads the rest).

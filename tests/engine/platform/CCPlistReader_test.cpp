@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
@@ -23,9 +24,62 @@ const char* const kHeader =
 
 std::string plist(const std::string& body) { return std::string(kHeader) + "<plist version=\"1.0\">" + body + "</plist>"; }
 
+// A value as text, for comparing whole trees: strings quoted, arrays in brackets, dictionaries in
+// braces with their keys in order.
+std::string shape(const CCObject* value) {
+  if (const auto* text = dynamic_cast<const CCString*>(value)) return "'" + text->m_sString + "'";
+  std::string out;
+  if (const auto* items = dynamic_cast<const CCArray*>(value)) {
+    out = "[";
+    for (const CCObject* item : *items) out += shape(item) + ",";
+    return out + "]";
+  }
+  if (const auto* entries = dynamic_cast<const CCDictionary*>(value)) {
+    out = "{";
+    for (const CCDictionary::Entry& entry : entries->entries()) out += entry.key + ":" + shape(entry.value) + ",";
+    return out + "}";
+  }
+  return value == nullptr ? "null" : "?";
+}
+
 class PlistReaderTest : public ::testing::Test {
  protected:
   void TearDown() override { CCPoolManager::sharedPoolManager()->finalize(); }
+
+  // Reads the contents both ways and checks that the visiting read answers what the plain read
+  // does, with the visited array's elements handed out in order instead of kept, and logs the same.
+  void expectVisitingReadMatches(const std::string& name, const std::string& contents, bool reads) {
+    const std::string path = m_folder.write("file.plist", contents);
+    LogCapture plainLog;
+    CCDictionary* plain = CCPlistReader::readDictionary(path);
+    const std::string plainText = plainLog.text();
+    plainLog.clear();
+
+    std::vector<std::string> visited;
+    LogCapture visitingLog;
+    CCDictionary* root = CCPlistReader::readDictionary(
+        path, "ROOT", [&](CCObject* element) { visited.push_back(shape(element)); });
+    EXPECT_EQ(visitingLog.text(), plainText) << name;
+    ASSERT_EQ(plain != nullptr, reads) << name;
+    ASSERT_EQ(root != nullptr, reads) << name;
+    if (plain == nullptr) {
+      EXPECT_TRUE(visited.empty()) << name;
+      return;
+    }
+    std::string expected;
+    const CCArray* array = dynamic_cast<const CCArray*>(plain->objectForKey("ROOT"));
+    if (array != nullptr) {
+      for (const CCObject* element : *array) expected += shape(element) + ";";
+      // The root as read plainly, with that array emptied.
+      plain->setObject(CCArray::create(), "ROOT");
+    }
+    std::string got;
+    for (const std::string& element : visited) got += element + ";";
+    EXPECT_EQ(got, expected) << name;
+    EXPECT_EQ(shape(root), shape(plain)) << name;
+    root->release();
+    plain->release();
+  }
 
   CCDictionary* read(const std::string& contents) {
     const std::string path = m_folder.write("file.plist", contents);
@@ -146,6 +200,19 @@ TEST_F(PlistReaderTest, BadFilesGiveNullAndOneLogLine) {
   }
 }
 
+TEST_F(PlistReaderTest, ABadByteIsFoundAtItsOffsetWhereverItLies) {
+  const std::string good = plist("<dict><key>text</key><string>" + std::string(200, 'a') + "</string></dict>");
+  for (size_t at = 100; at < 300; ++at) {
+    for (const char bad : {'\0', '\xff'}) {
+      std::string contents = good;
+      contents[at] = bad;
+      LogCapture log;
+      EXPECT_EQ(read(contents), nullptr) << at;
+      EXPECT_EQ(log.count("bad byte at offset " + std::to_string(at) + ")"), 1u) << at << ": " << log.text();
+    }
+  }
+}
+
 TEST_F(PlistReaderTest, MissingFilesAndFoldersGiveNullAndOneLogLine) {
   for (const std::string& path : {m_folder.file("missing.plist"), m_folder.path()}) {
     LogCapture log;
@@ -153,4 +220,54 @@ TEST_F(PlistReaderTest, MissingFilesAndFoldersGiveNullAndOneLogLine) {
     EXPECT_EQ(log.lines().size(), 1u) << log.text();
     EXPECT_NE(log.text().find(path), std::string::npos) << log.text();
   }
+}
+
+TEST_F(PlistReaderTest, AVisitingReadHandsOutTheRootArrayAndOtherwiseReadsAsThePlainOne) {
+  // Arrays nested count levels deep; in an element of "ROOT" (level 3) they reach level count + 2.
+  const auto nested = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "<array>";
+    for (int i = 0; i < count; ++i) text += "</array>";
+    return text;
+  };
+  const int deepest = CCPlistReader::kMaxDepth - 2;
+  const std::string entries =
+      "<array><dict><key>id</key><string>1</string><key>a</key><array><true/><dict/></array></dict>"
+      "<string>loose</string><date>2020-01-01T00:00:00Z</date><key>k</key><array/><false/></array>";
+  const struct {
+    const char* name;
+    std::string contents;
+    bool reads;
+  } rows[] = {
+      {"root array between other keys",
+       plist("<dict><key>before</key><string>b</string><key>ROOT</key>" + entries +
+             "<key>after</key><dict><key>x</key><integer>2</integer></dict></dict>"),
+       true},
+      {"a later array replaces the earlier in its place",
+       plist("<dict><key>ROOT</key><array><string>first</string></array><key>m</key><string>-</string><key>ROOT</key>" +
+             entries + "</dict>"),
+       true},
+      {"a later string replaces the array",
+       plist("<dict><key>ROOT</key>" + entries + "<key>ROOT</key><string>s</string></dict>"), true},
+      {"a later ignored value replaces nothing",
+       plist("<dict><key>ROOT</key>" + entries + "<key>ROOT</key><data>AA</data></dict>"), true},
+      {"a key partly in CDATA", plist("<dict><key><![CDATA[RO]]>OT</key>" + entries + "</dict>"), true},
+      {"no root array", plist("<dict><key>Root</key>" + entries + "</dict>"), true},
+      {"an empty root array", plist("<dict><key>ROOT</key><array/></dict>"), true},
+      // The depth limit refuses the whole file, also for what lies beside or after the array.
+      {"the deepest nesting allowed", plist("<dict><key>ROOT</key><array>" + nested(deepest) + "</array></dict>"),
+       true},
+      {"one level too deep in an element",
+       plist("<dict><key>ROOT</key><array><string>x</string>" + nested(deepest + 1) + "</array></dict>"), false},
+      {"too deep after the array",
+       plist("<dict><key>ROOT</key>" + entries + "<key>z</key>" + nested(CCPlistReader::kMaxDepth) + "</dict>"), false},
+      {"too deep in a value without a key",
+       plist("<dict><key>ROOT</key><array><dict>" + nested(deepest + 1) + "</dict></array></dict>"), true},
+      {"too deep in an ignored element",
+       plist("<dict><key>ROOT</key><array><data>" + nested(deepest + 1) + "</data></array></dict>"), true},
+      {"an XML error after the array",
+       plist("<dict><key>ROOT</key>" + entries + "<key>z</key><string>x</str></dict>"), false},
+      {"not a dictionary at the root", plist("<array>" + entries + "</array>"), false},
+  };
+  for (const auto& row : rows) expectVisitingReadMatches(row.name, row.contents, row.reads);
 }

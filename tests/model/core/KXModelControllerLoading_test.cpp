@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/CCDictionary.h"
+#include "engine/platform/CCPlistReader.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelGeneralSettings.h"
 #include "model/core/KXModelLinker.h"
@@ -154,6 +155,21 @@ TEST_F(LoaderTest, LoadDataTellsMissingFromUnreadable) {
   EXPECT_EQ(controller().loadData(other, 1), 2);
   EXPECT_EQ(log.count("[KXModelController] load data - fail"), 2u);
   EXPECT_EQ(controller().failedFiles(), (std::vector<std::string>{broken, other}));
+}
+
+TEST_F(LoaderTest, AFileNestedTooDeepAnywhereLoadsNoModelAtAllEvenFromTheEntriesBeforeTheFault) {
+  std::string deep;
+  for (int i = 0; i < CCPlistReader::kMaxDepth; ++i) deep += "<array>";
+  for (int i = 0; i < CCPlistReader::kMaxDepth; ++i) deep += "</array>";
+  m_folder.write("KXModelGeneralSettings.0.attributes.xml", modelFile({settingsEntry("1")}));
+  const std::string path =
+      m_folder.write("KXModelLinker.0.attributes.xml", modelFile({linkerEntry("4", "1"), linkerEntry("5", "1"), deep}));
+  LogCapture log;
+  loadAll(m_folder.path());
+  EXPECT_EQ(controller().modelCount(), 1u);
+  EXPECT_EQ(linker(4), nullptr);
+  EXPECT_EQ(log.count("nested deeper"), 1u);
+  EXPECT_EQ(controller().failedFiles(), std::vector<std::string>{path});
 }
 
 // ---- One fault per fixture folder: what can be read is, the rest is logged, nothing is reported as

@@ -88,6 +88,35 @@ TEST_F(ControllerTest, RemoveModelKeepsTheClassListAndTheModelAliveUntilTheClean
   EXPECT_EQ(destroyed("KXModelSample"), before + 1);
 }
 
+TEST_F(ControllerTest, EveryModelIsFoundByItsIdThroughManyAdditionsRemovalsAndNewIds) {
+  std::vector<KXModel*> models;
+  for (unsigned int i = 0; i < 3000; ++i) {
+    KXModel* model = sample();
+    model->loadAttributes(parse(dict({{"id", str(std::to_string(i * 37 + 1))}})));
+    ASSERT_TRUE(controller().addModel(model, -1)) << i;
+    models.push_back(model);
+  }
+  // A third leave, a third take new ids, a third stay as they are.
+  for (unsigned int i = 0; i < models.size(); ++i) {
+    if (i % 3 == 0) {
+      EXPECT_TRUE(controller().removeModel(models[i])) << i;
+    } else if (i % 3 == 1) {
+      models[i]->loadAttributes(parse(dict({{"id", str(std::to_string(i * 37 + 500001))}})));
+    }
+  }
+  EXPECT_EQ(controller().modelCount(), 2000u);
+  for (unsigned int i = 0; i < models.size(); ++i) {
+    const unsigned int first = i * 37 + 1;
+    EXPECT_EQ(controller().modelById(first), i % 3 == 2 ? models[i] : nullptr) << i;
+    if (i % 3 == 1) {
+      EXPECT_EQ(controller().modelById(i * 37 + 500001), models[i]) << i;
+    }
+  }
+  for (unsigned int i = 0; i < models.size(); i += 3) EXPECT_TRUE(controller().addModel(models[i], -1)) << i;
+  EXPECT_EQ(controller().modelCount(), 3000u);
+  for (unsigned int i = 0; i < models.size(); ++i) EXPECT_TRUE(controller().isRegistered(models[i])) << i;
+}
+
 TEST_F(ControllerTest, TheFactoryTableKeepsTheFixedClassOrderWhoeverRegistersFirst) {
   const std::vector<std::string> live = controller().factoryNames();
   ASSERT_FALSE(live.empty());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
@@ -251,4 +253,36 @@ TEST_F(AttributeTest, CopyFromTakesFlagsVisibilityAndSavedButAttributesKeepTheir
   EXPECT_EQ(same->defaultValue(), "own default");
   EXPECT_EQ(same->name(), "Other name");
   other->release();
+}
+
+TEST_F(AttributeTest, AttributesKeepTheirValuesWhileOthersOfTheirKindComeAndGo) {
+  // Attribute memory is reused as models are dropped and made, and handed out afresh once no
+  // attribute of its size is left.
+  const auto make = [](int number) {
+    KXModel* model = new KXModel("KXModelTest", "model");
+    model->addAttributeOfKind<KXPAttributeFloat>("Speed")->setValue(static_cast<float>(number));
+    model->addAttributeOfKind<KXPAttributeString>("Label")->setValue("label " + std::to_string(number));
+    return model;
+  };
+  for (int round = 0; round < 3; ++round) {
+    std::vector<KXModel*> models;
+    for (int i = 0; i < 200; ++i) models.push_back(make(i));
+    // All but every tenth go, and others come in their place.
+    for (size_t i = 0; i < models.size(); ++i) {
+      if (i % 10 != 0) models[i]->release();
+    }
+    for (size_t i = 0; i < models.size(); ++i) {
+      if (i % 10 != 0) models[i] = make(1000 + static_cast<int>(i));
+    }
+    for (size_t i = 0; i < models.size(); ++i) {
+      const int number = i % 10 == 0 ? static_cast<int>(i) : 1000 + static_cast<int>(i);
+      const auto* speed = dynamic_cast<const KXPAttributeFloat*>(models[i]->attributeNamed("Speed"));
+      const auto* label = dynamic_cast<const KXPAttributeString*>(models[i]->attributeNamed("Label"));
+      ASSERT_NE(speed, nullptr) << round << " " << i;
+      ASSERT_NE(label, nullptr) << round << " " << i;
+      EXPECT_EQ(speed->value(), static_cast<float>(number)) << round << " " << i;
+      EXPECT_EQ(label->value(), "label " + std::to_string(number)) << round << " " << i;
+    }
+    for (KXModel* model : models) model->release();
+  }
 }
