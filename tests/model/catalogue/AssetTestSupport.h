@@ -14,47 +14,13 @@
 
 namespace asset_testing {
 
-using Keys = std::initializer_list<std::pair<std::string, std::string>>;
-
-inline std::string withKeys(std::string text, Keys more) {
-  text.resize(text.size() - std::string("</dict>").size());
-  for (const auto& [key, value] : more) text += "<key>" + key + "</key>" + value;
-  return text + "</dict>";
-}
-
-// An attributes entry.
-inline std::string entry(const char* className, unsigned int id, Keys more = {}) {
-  using model_testing::dict;
-  using model_testing::str;
-  return withKeys(dict({{"className", str(className)}, {"id", str(std::to_string(id))}}), more);
-}
-
-// A connections entry.
-inline std::string links(unsigned int id, Keys more) {
-  using model_testing::dict;
-  using model_testing::str;
-  return withKeys(dict({{"id", str(std::to_string(id))}}), more);
-}
-
-// A links dictionary naming one model.
-inline std::string link(unsigned int id) {
-  using model_testing::dict;
-  using model_testing::str;
-  return dict({{"value", str(std::to_string(id))}});
-}
-
-// A value dictionary of one value.
-inline std::string value(const std::string& text) {
-  using model_testing::dict;
-  using model_testing::str;
-  return dict({{"value", str(text)}});
-}
-
-inline std::string selected(const std::string& key) {
-  using model_testing::dict;
-  using model_testing::str;
-  return dict({{"selectedStringValue", str(key)}});
-}
+using catalogue_testing::entry;
+using catalogue_testing::Keys;
+using catalogue_testing::link;
+using catalogue_testing::links;
+using catalogue_testing::selected;
+using catalogue_testing::value;
+using catalogue_testing::withKeys;
 
 // The component classes a unit keeps, with the attributes it reads, as their own classes declare
 // them.

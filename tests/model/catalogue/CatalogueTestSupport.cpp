@@ -120,4 +120,28 @@ void CatalogueEngineTest::TearDown() {
   CCPoolManager::sharedPoolManager()->finalize();
 }
 
+std::string withKeys(std::string text, Keys more) {
+  text.resize(text.size() - std::string("</dict>").size());
+  for (const auto& [key, held] : more) text += "<key>" + key + "</key>" + held;
+  return text + "</dict>";
+}
+
+std::string entry(const std::string& className, unsigned int id, Keys more) {
+  return withKeys(model_testing::dict(
+                      {{"className", model_testing::str(className)}, {"id", model_testing::str(std::to_string(id))}}),
+                  more);
+}
+
+std::string links(unsigned int id, Keys more) {
+  return withKeys(model_testing::dict({{"id", model_testing::str(std::to_string(id))}}), more);
+}
+
+std::string link(unsigned int id) { return model_testing::dict({{"value", model_testing::str(std::to_string(id))}}); }
+
+std::string value(const std::string& text) { return model_testing::dict({{"value", model_testing::str(text)}}); }
+
+std::string selected(const std::string& key) {
+  return model_testing::dict({{"selectedStringValue", model_testing::str(key)}});
+}
+
 }  // namespace catalogue_testing

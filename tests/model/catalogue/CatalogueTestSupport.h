@@ -3,8 +3,10 @@
 // factory as the program has them), loading of inline document entries, and the round trip of a
 // document through the models' writers.
 
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/model/core/ModelTestSupport.h"
@@ -38,5 +40,19 @@ class CatalogueEngineTest : public CatalogueTest {
   void SetUp() override;
   void TearDown() override;
 };
+
+// ---- document entries written inline (each a dict(...) text)
+using Keys = std::initializer_list<std::pair<std::string, std::string>>;
+// The dict(...) text with more keys appended.
+std::string withKeys(std::string text, Keys more);
+// An attributes entry: each pair names an attribute (or a plain key) and holds its text.
+std::string entry(const std::string& className, unsigned int id, Keys more = {});
+// A connections entry.
+std::string links(unsigned int id, Keys more);
+// A links dictionary naming one model.
+std::string link(unsigned int id);
+// A value dictionary of one value, and an enumeration's selection.
+std::string value(const std::string& text);
+std::string selected(const std::string& key);
 
 }  // namespace catalogue_testing

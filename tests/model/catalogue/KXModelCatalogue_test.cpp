@@ -27,21 +27,6 @@ namespace {
 
 class CatalogueDocumentTest : public CatalogueTest {};
 
-std::string entry(const char* className, unsigned int id,
-                  std::initializer_list<std::pair<std::string, std::string>> more = {}) {
-  std::string text = dict({{"className", str(className)}, {"id", str(std::to_string(id))}});
-  text.resize(text.size() - std::string("</dict>").size());
-  for (const auto& [key, value] : more) text += "<key>" + key + "</key>" + value;
-  return text + "</dict>";
-}
-
-std::string links(unsigned int id, std::initializer_list<std::pair<std::string, std::string>> more) {
-  std::string text = dict({{"id", str(std::to_string(id))}});
-  text.resize(text.size() - std::string("</dict>").size());
-  for (const auto& [key, value] : more) text += "<key>" + key + "</key>" + value;
-  return text + "</dict>";
-}
-
 std::string ids(std::initializer_list<unsigned int> values) {
   std::vector<std::string> texts;
   for (const unsigned int value : values) texts.push_back(str(std::to_string(value)));

@@ -36,21 +36,11 @@ namespace {
 
 class ComponentTest : public CatalogueTest {
  protected:
-  // An attributes entry: each pair names an attribute and holds its value dictionary's text.
-  static std::string entry(const std::string& className, unsigned int id,
-                           std::initializer_list<std::pair<std::string, std::string>> values = {}) {
-    std::string text = dict({{"className", str(className)}, {"id", str(std::to_string(id))}});
-    text.resize(text.size() - std::string("</dict>").size());
-    for (const auto& [key, value] : values) text += "<key>" + key + "</key>" + value;
-    return text + "</dict>";
-  }
   // A new registered component of the class.
   template <class Component>
   static Component& made() {
     return *dynamic_cast<Component*>(controller().createModel(Component::kClassName));
   }
-  static std::string value(const std::string& text) { return dict({{"value", str(text)}}); }
-  static std::string selected(const std::string& key) { return dict({{"selectedStringValue", str(key)}}); }
   // Each attribute's saved value without the ids of the models it holds inline.
   static std::vector<std::string> savedValues(const KXModel* model) {
     std::vector<std::string> values;

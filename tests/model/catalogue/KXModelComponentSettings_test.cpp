@@ -23,15 +23,6 @@ namespace {
 
 class SettingComponentTest : public CatalogueTest {
  protected:
-  static std::string entry(const std::string& className, unsigned int id,
-                           std::initializer_list<std::pair<std::string, std::string>> values = {}) {
-    std::string text = dict({{"className", str(className)}, {"id", str(std::to_string(id))}});
-    text.resize(text.size() - std::string("</dict>").size());
-    for (const auto& [key, value] : values) text += "<key>" + key + "</key>" + value;
-    return text + "</dict>";
-  }
-  static std::string value(const std::string& text) { return dict({{"value", str(text)}}); }
-  static std::string selected(const std::string& key) { return dict({{"selectedStringValue", str(key)}}); }
 };
 
 }  // namespace

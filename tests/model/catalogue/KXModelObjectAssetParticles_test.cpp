@@ -19,14 +19,6 @@ namespace {
 
 class ParticlesTest : public CatalogueTest {
  protected:
-  static std::string entry(const std::string& className, unsigned int id,
-                           std::initializer_list<std::pair<std::string, std::string>> values = {}) {
-    std::string text = dict({{"className", str(className)}, {"id", str(std::to_string(id))}});
-    text.resize(text.size() - std::string("</dict>").size());
-    for (const auto& [key, value] : values) text += "<key>" + key + "</key>" + value;
-    return text + "</dict>";
-  }
-  static std::string value(const std::string& text) { return dict({{"value", str(text)}}); }
   static std::string stop(const char* pos, const char* r, const char* g, const char* b, const char* a) {
     return dict({{"pos", str(pos)}, {"r", str(r)}, {"g", str(g)}, {"b", str(b)}, {"a", str(a)}});
   }
