@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/support/MedianReporter.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCDirector.h"
 #include "engine/text/CCLabelBMFont.h"
@@ -64,41 +65,16 @@ BENCHMARK(BM_LabelLayoutAutomaticWidth)->Iterations(kLayouts)->Unit(benchmark::k
 void BM_LabelLayoutWrappedAt400(benchmark::State& state) { layout(state, 400.0f); }
 BENCHMARK(BM_LabelLayoutWrappedAt400)->Iterations(kLayouts)->Unit(benchmark::kMicrosecond);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        m_median[run.run_name.str()] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double median(const std::string& name) const {
-    const auto found = m_median.find(name);
-    return found == m_median.end() ? -1.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> m_median;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  char repetitions[] = "--benchmark_repetitions=7";
-  char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  std::vector<char*> arguments = {argv[0], repetitions, interleaving, aggregates};
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
-  int argumentCount = static_cast<int>(arguments.size());
-  benchmark::Initialize(&argumentCount, arguments.data());
+  initializeWithRepeatedMedians(argc, argv);
   cc::CCDirector::sharedDirector()->setOpenGLView(cc::CCEGLView::createHeadless());
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nCPU time per layout of %d characters (median of the repetitions):\n", kCharacters);
-  const double automatic = reporter.median("BM_LabelLayoutAutomaticWidth/iterations:1000");
-  const double wrapped = reporter.median("BM_LabelLayoutWrappedAt400/iterations:1000");
+  const double automatic = reporter.cpuTime("BM_LabelLayoutAutomaticWidth");
+  const double wrapped = reporter.cpuTime("BM_LabelLayoutWrappedAt400");
   if (automatic >= 0) std::printf("  automatic width:  %.1f us\n", automatic);
   if (wrapped >= 0) std::printf("  wrapped at 400:   %.1f us\n", wrapped);
   benchmark::Shutdown();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/support/MedianReporter.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCDirector.h"
 #include "engine/gl/CCGL.h"
@@ -135,38 +136,10 @@ void BM_ParticlesTickOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesTickOnly)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, and each benchmark's median CPU time per frame kept for the summary.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        m_median[run.run_name.str()] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double median(const std::string& name) const {
-    const auto found = m_median.find(name);
-    return found == m_median.end() ? -1.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> m_median;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions interleaved at random and reported as medians, so that load from elsewhere on the
-  // machine falls on both alike; flags given on the command line come later and win.
-  char repetitions[] = "--benchmark_repetitions=7";
-  char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  std::vector<char*> arguments = {argv[0], repetitions, interleaving, aggregates};
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
-  int argumentCount = static_cast<int>(arguments.size());
-  benchmark::Initialize(&argumentCount, arguments.data());
+  initializeWithRepeatedMedians(argc, argv);
   setDebugOutputSink([](const char*) {});
   cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
   if (!view->isOpenGLReady()) {
@@ -178,8 +151,8 @@ int main(int argc, char** argv) {
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double drawn = reporter.median("BM_ParticlesTickAndDraw/iterations:600");
-  const double ticked = reporter.median("BM_ParticlesTickOnly/iterations:600");
+  const double drawn = reporter.cpuTime("BM_ParticlesTickAndDraw");
+  const double ticked = reporter.cpuTime("BM_ParticlesTickOnly");
   std::printf("\nCPU time per frame, %d systems of %d particles (median of the repetitions):\n", kSystems, kParticles);
   if (drawn >= 0) std::printf("  tick and draw: %.3f ms\n", drawn);
   if (ticked >= 0) std::printf("  tick alone:    %.3f ms\n", ticked);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/support/MedianReporter.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCDirector.h"
 #include "engine/gl/CCGL.h"
@@ -24,7 +25,6 @@
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/textures/CCTexture2D.h"
 #include "engine/view/CCEGLView.h"
-#include "benchmarks/support/MedianReporter.h"
 
 namespace {
 
@@ -208,15 +208,7 @@ BENCHMARK(BM_HandWrittenQuads)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions interleaved at random and reported as medians, so that load from elsewhere on the
-  // machine falls on both sides alike; flags given on the command line come later and win.
-  char repetitions[] = "--benchmark_repetitions=7";
-  char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  std::vector<char*> arguments = {argv[0], repetitions, interleaving, aggregates};
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
-  int argumentCount = static_cast<int>(arguments.size());
-  benchmark::Initialize(&argumentCount, arguments.data());
+  initializeWithRepeatedMedians(argc, argv);
   cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
   if (!view->isOpenGLReady()) {
     std::fprintf(stderr, "sprite_draw_benchmark: needs a display with OpenGL 2.1 (try xvfb-run)\n");

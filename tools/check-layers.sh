@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check-layers.sh [SOURCE_ROOT]
 # Fails when a layer includes a layer above it, when a private detail/ header is included from outside
-# its folder, or when project code calls the C library's rand() or sets the locale from the
+# its folder, or when project code calls the C library's random generator or sets the locale from the
 # environment.
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}

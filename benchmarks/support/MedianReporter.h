@@ -14,8 +14,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const std::string name =
-          run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+      const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
       if (run.run_type == Run::RT_Iteration) {
         m_single[name] = run.GetAdjustedCPUTime();
       } else if (run.aggregate_name == "median") {
@@ -37,3 +36,17 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> m_single;
   std::map<std::string, double> m_median;
 };
+
+// Initialises the library with seven repetitions interleaved at random and reported as medians, so
+// that load from elsewhere on the machine falls on every benchmark alike; flags given on the command
+// line come later and win.
+inline void initializeWithRepeatedMedians(int argc, char** argv) {
+  static char repetitions[] = "--benchmark_repetitions=7";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  static std::vector<char*> arguments;
+  arguments = {argv[0], repetitions, interleaving, aggregates};
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  int argumentCount = static_cast<int>(arguments.size());
+  benchmark::Initialize(&argumentCount, arguments.data());
+}

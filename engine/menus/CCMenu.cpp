@@ -90,6 +90,16 @@ void CCMenu::ccTouchMoved(CCTouch* touch, CCEvent* event) {
 void CCMenu::ccTouchEnded(CCTouch* touch, CCEvent* event) {
   (void)touch;
   (void)event;
+  finishTracking(true);
+}
+
+void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
+  (void)touch;
+  (void)event;
+  finishTracking(false);
+}
+
+void CCMenu::finishTracking(bool activate) {
   if (m_eState != kCCMenuStateTrackingTouch) return;
   CCMenuItem* item = m_pSelectedItem;
   // Waiting before the item's callbacks: an activation that takes the menu off the stage finds
@@ -99,20 +109,7 @@ void CCMenu::ccTouchEnded(CCTouch* touch, CCEvent* event) {
   if (item == nullptr) return;
   item->retain();
   item->unselected();
-  item->activate();
-  item->release();
-}
-
-void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
-  (void)touch;
-  (void)event;
-  if (m_eState != kCCMenuStateTrackingTouch) return;
-  CCMenuItem* item = m_pSelectedItem;
-  m_pSelectedItem = nullptr;
-  m_eState = kCCMenuStateWaiting;
-  if (item == nullptr) return;
-  item->retain();
-  item->unselected();
+  if (activate) item->activate();
   item->release();
 }
 

@@ -55,6 +55,8 @@ class CCMenu : public CCLayer {
  protected:
   // The item under the touch, or null.
   CCMenuItem* itemForTouch(CCTouch* touch);
+  // Ends the tracked touch: the item under it is unselected, and activated when asked.
+  void finishTracking(bool activate);
 
   tCCMenuState m_eState = kCCMenuStateWaiting;
   CCMenuItem* m_pSelectedItem = nullptr;  // a child

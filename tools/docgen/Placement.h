@@ -93,7 +93,7 @@ class Placement {
                                      Art at, int zDepth = 0);
   // The 400 x 4 point bar that fills with the loading percentage, centred on the point.
   KXModelObjectLoadingBar* loadingBar(const Holder& holder, Art at, int zDepth = 0);
-  // A button of the spec's class with its pictures, action and click sound, and its caption over it
+  // A button of the class its table row names, with its pictures, action and click sound, and its caption over it
   // as a label of its own.
   KXModelObjectButton* button(const Holder& holder, const ButtonSpec& spec, int zDepth = 10);
 
