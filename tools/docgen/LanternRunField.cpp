@@ -426,18 +426,18 @@ void LanternRun::meadowSection(KXModelScreenScene& field) {
       {"Firefly Sparks", "particle_spark", 40, 12, color(255, 230, 140, 255), color(255, 160, 60, 0)},
       {"Firefly Glow", "particle_star", 12, 3, color(255, 250, 200, 200), color(255, 220, 120, 0)},
   };
-  for (const Emitter& spec : emitters) {
+  for (const Emitter& wanted : emitters) {
     auto* emitter = m_builder.make<KXModelObjectAssetParticlesEmitter>(KXModelObjectAssetParticlesEmitter::kClassName,
-                                                                       IdRange::kObjects, spec.name);
-    emitter->textureAttribute()->setSpriteContainer(m_assets.container(spec.texture));
+                                                                       IdRange::kObjects, wanted.name);
+    emitter->textureAttribute()->setSpriteContainer(m_assets.container(wanted.texture));
     DocumentBuilder::setFloat(*emitter, KXModelObjectAssetParticlesEmitter::kTotalParticles,
-                              static_cast<float>(spec.particles));
-    DocumentBuilder::setFloat(*emitter, KXModelObjectAssetParticlesEmitter::kEmissionRate, spec.rate);
+                              static_cast<float>(wanted.particles));
+    DocumentBuilder::setFloat(*emitter, KXModelObjectAssetParticlesEmitter::kEmissionRate, wanted.rate);
     DocumentBuilder::setBool(*emitter, KXModelObjectAssetParticlesEmitter::kBlendAdditive, true);
     DocumentBuilder::setFloat(*emitter, KXModelObjectAssetParticlesEmitter::kSpeed, 20);
     DocumentBuilder::setPoint(*emitter, KXModelObjectAssetParticlesEmitter::kGravity, cc::CCPoint(0, 5));
-    emitter->colorAttribute()->setStop(0, spec.from);
-    emitter->colorAttribute()->setStop(1, spec.to);
+    emitter->colorAttribute()->setStop(0, wanted.from);
+    emitter->colorAttribute()->setStop(1, wanted.to);
     fireflies->emittersAttribute()->addEmitter(emitter);
   }
 
