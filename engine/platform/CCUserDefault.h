@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,9 +34,14 @@ class CCUserDefault {
   int getIntegerForKey(const char* key, int defaultValue = 0);
   bool getBoolForKey(const char* key, bool defaultValue = false);
 
+  // A value holding a NUL byte cannot be written to the file: it is refused with a log line and the
+  // key keeps its old value, so what reads back is always what was set.
   void setStringForKey(const char* key, const std::string& value);
   void setIntegerForKey(const char* key, int value);
   void setBoolForKey(const char* key, bool value);
+
+  // Engine addition: how many keys the store holds.
+  std::size_t keyCount() const { return m_values.size(); }
 
   // Writes the whole store. True only when the new file is in place; on failure the reason is logged
   // and the old file stays.
