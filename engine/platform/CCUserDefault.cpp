@@ -216,7 +216,15 @@ bool CCUserDefault::getBoolForKey(const char* key, bool defaultValue) {
   return value->text == "true" || value->text == "1";
 }
 
-void CCUserDefault::setStringForKey(const char* key, const std::string& value) { set(key, 's', value); }
+void CCUserDefault::setStringForKey(const char* key, const std::string& value) {
+  // XML 1.0 has no way to write a NUL, so the file would cut the value there: refuse it whole.
+  if (key != nullptr && value.find('\0') != std::string::npos) {
+    debugLog("[CCUserDefault] - \"%s\": the value holds a NUL byte, which the store cannot keep; the old value stays",
+             key);
+    return;
+  }
+  set(key, 's', value);
+}
 
 void CCUserDefault::setIntegerForKey(const char* key, int value) { set(key, 'i', std::to_string(value)); }
 

@@ -33,6 +33,8 @@ class CCUserDefault {
   int getIntegerForKey(const char* key, int defaultValue = 0);
   bool getBoolForKey(const char* key, bool defaultValue = false);
 
+  // A value holding a NUL byte cannot be written to the file: it is refused with a log line and the
+  // key keeps its old value, so what reads back is always what was set.
   void setStringForKey(const char* key, const std::string& value);
   void setIntegerForKey(const char* key, int value);
   void setBoolForKey(const char* key, bool value);

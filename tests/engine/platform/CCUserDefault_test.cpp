@@ -77,6 +77,19 @@ TEST_F(UserDefaultTest, AnyKeyAndValueSurvivesAFlush) {
   EXPECT_TRUE(store->getBoolForKey("missing", true));
 }
 
+TEST_F(UserDefaultTest, AValueWithANulByteIsRefusedWhenSetAndTheOldOneStays) {
+  CCUserDefault* store = CCUserDefault::sharedUserDefault();
+  store->setStringForKey("KXP_Scores", "Forest:1 2 0");
+  LogCapture log;
+  store->setStringForKey("KXP_Scores", std::string("Forest:1\0Cave:2", 16));
+  store->setStringForKey("fresh", std::string(1, '\0'));
+  EXPECT_EQ(log.count("NUL byte"), 2u);
+  EXPECT_EQ(store->getStringForKey("KXP_Scores"), "Forest:1 2 0");
+  EXPECT_EQ(store->getStringForKey("fresh", "none"), "none");
+  ASSERT_TRUE(store->flush());
+  EXPECT_EQ(reopen()->getStringForKey("KXP_Scores"), "Forest:1 2 0");
+}
+
 TEST_F(UserDefaultTest, NothingReachesTheDiskBeforeAFlush) {
   CCUserDefault::sharedUserDefault()->setStringForKey("unsaved", "x");
   EXPECT_NE(::access(m_path.c_str(), F_OK), 0);
