@@ -81,8 +81,8 @@ bool finite(const CCSize& size) { return std::isfinite(size.width) && std::isfin
 bool finite(const CCRect& rect) { return finite(rect.origin) && finite(rect.size); }
 
 void reportNotFinite(const Reader& reader, const char* key, const CCString* text, const char* what) {
-  debugLog("%s: \"%s\" = \"%s\" is not %s; kept the current value", reader.prefix().c_str(), key,
-           text->getCString(), what);
+  debugLog("%s: \"%s\" = \"%s\" is not %s; kept the current value", reader.prefix().c_str(), key, text->getCString(),
+           what);
 }
 
 const CCString* presentText(const CCDictionary* value, const char* key) {

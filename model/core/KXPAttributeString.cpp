@@ -29,7 +29,8 @@ void KXPAttributeString::loadValue(const CCDictionary* value) {
     if (text != nullptr) m_value = text->m_sString;
   }
   setVisible(visible);
-  if (!hasValue) kx_document::reportMissingKeys(value, kValueKey, 1, {"KXPAttributeString", *this}, "read as empty text");
+  if (!hasValue)
+    kx_document::reportMissingKeys(value, kValueKey, 1, {"KXPAttributeString", *this}, "read as empty text");
 }
 
 CCDictionary* KXPAttributeString::saveValue() const {
