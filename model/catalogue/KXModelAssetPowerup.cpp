@@ -5,6 +5,7 @@
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeAnimation.h"
@@ -28,6 +29,23 @@ const char* const kSinglePlayAnimation = "kSinglrPlayAnimation";
 
 constexpr float kCoinPowerupReward = 10.0f;
 
+using Powerup = KXModelAssetPowerup;
+
+const EnumItems kPowerupTypeItems = {{"None", Powerup::kPowerupNone},
+                                     {"Coin", Powerup::kPowerupCoin},
+                                     {"Kill All Enemies", Powerup::kPowerupKillAllEnemies},
+                                     {"Invincibility", Powerup::kPowerupInvincibility},
+                                     {"Powerup Magnet", Powerup::kPowerupMagnet},
+                                     {"Strike", Powerup::kPowerupStrike},
+                                     {"Set Checkpoint", Powerup::kPowerupCheckpoint},
+                                     {"Next Checkpoint", Powerup::kPowerupNextCheckpoint},
+                                     {"Restart Checkpoint", Powerup::kPowerupRestartCheckpoint},
+                                     {"Gameplay", Powerup::kPowerupGameplay}};
+const EnumItems kPlacementItems = {{"Character", Powerup::kPowerupCharacterConstraint},
+                                   {"Powerup", Powerup::kPowerupFreeConstraint},
+                                   {"Full Screen", Powerup::kPowerupScreenConstraint}};
+const EnumItems kBehaviourItems = {{"Overlay", Powerup::kOverlayBehaviour}, {"Replace", Powerup::kReplaceBehaviour}};
+
 KXPowerupGameplayTarget*& gameplaySettings() {
   static KXPowerupGameplayTarget* settings = nullptr;
   return settings;
@@ -41,26 +59,11 @@ const CCDictionary* subDictionary(const CCDictionary* entry, const char* key) {
 
 KXModelAssetPowerup::KXModelAssetPowerup(const std::string& name) : KXModelAsset(kClassName, name) {
   m_idleAnimation = addAttributeOfKind<KXPAttributeAnimation>("Idle Animation");
-  m_powerupType = addEnum(this, "Powerup Type",
-                          {{"None", kPowerupNone},
-                           {"Coin", kPowerupCoin},
-                           {"Kill All Enemies", kPowerupKillAllEnemies},
-                           {"Invincibility", kPowerupInvincibility},
-                           {"Powerup Magnet", kPowerupMagnet},
-                           {"Strike", kPowerupStrike},
-                           {"Set Checkpoint", kPowerupCheckpoint},
-                           {"Next Checkpoint", kPowerupNextCheckpoint},
-                           {"Restart Checkpoint", kPowerupRestartCheckpoint},
-                           {"Gameplay", kPowerupGameplay}});
+  m_powerupType = addEnum(this, "Powerup Type", kPowerupTypeItems);
   m_animationGroup = addAttributeOfKind<KXPAttributeGroup>("Animation");
   m_startAnimation = addAttributeOfKind<KXPAttributeAnimation>("Start Animation", 0, m_animationGroup);
-  m_animationPlacement = addEnum(this, "Animation Placement",
-                                 {{"Character", kPowerupCharacterConstraint},
-                                  {"Powerup", kPowerupFreeConstraint},
-                                  {"Full Screen", kPowerupScreenConstraint}},
-                                 0, m_animationGroup);
-  m_animationBehaviour = addEnum(this, "Animation Behaviour",
-                                 {{"Overlay", kOverlayBehaviour}, {"Replace", kReplaceBehaviour}}, 0, m_animationGroup);
+  m_animationPlacement = addEnum(this, "Animation Placement", kPlacementItems, 0, m_animationGroup);
+  m_animationBehaviour = addEnum(this, "Animation Behaviour", kBehaviourItems, 0, m_animationGroup);
   m_soundGroup = addAttributeOfKind<KXPAttributeGroup>("Sound");
   m_idleSound = addAttributeOfKind<KXPAttributeSound>("Idle Sound", 0, m_soundGroup);
   m_startSound = addAttributeOfKind<KXPAttributeSound>("Start Sound", 0, m_soundGroup);
@@ -185,6 +188,9 @@ void KXModelAssetPowerup::attributeChanged(KXPAttribute* attribute) {
 
 void KXModelAssetPowerup::loadAttributes(const CCDictionary* entry) {
   KXModelAsset::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_powerupType, kPowerupTypeItems);
+  kx_catalogue::reportUnknownKey(m_animationPlacement, kPlacementItems);
+  kx_catalogue::reportUnknownKey(m_animationBehaviour, kBehaviourItems);
   if (entry == nullptr) return;
   float reward = 0.0f;
   if (kx_document::readFloat(subDictionary(entry, kLegacyReward), "value", reward, *this)) {

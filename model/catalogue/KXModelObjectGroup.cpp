@@ -3,6 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -12,6 +13,13 @@
 
 using namespace cc;
 
+namespace {
+
+const kx_attributes::EnumItems kSortDirectionItems = {{"X Axis", "gAxisX"}, {"Y Axis", "gAxisY"}};
+const kx_attributes::EnumItems kSortOrderItems = {{"Ascending", "gSortAsc"}, {"Descending", "gSortDesc"}};
+
+}  // namespace
+
 KXModelObjectGroup::KXModelObjectGroup(const std::string& className)
     : KXModelObject(className, "Untitled"), m_objects(new CCArray()) {
   positionAttribute()->hide();
@@ -20,12 +28,8 @@ KXModelObjectGroup::KXModelObjectGroup(const std::string& className)
   opacityAttribute()->hide();
   m_autoDepthSorting = addAttributeOfKind<KXPAttributeBoolean>("Auto Depth Sorting");
   m_autoDepthSorting->setDefaultValue(false);
-  m_sortDirection = addAttributeOfKind<KXPAttributeEnum>("Sort Direction");
-  m_sortDirection->addItem("X Axis", "gAxisX");
-  m_sortDirection->addItem("Y Axis", "gAxisY");
-  m_sortOrder = addAttributeOfKind<KXPAttributeEnum>("Sort Order");
-  m_sortOrder->addItem("Ascending", "gSortAsc");
-  m_sortOrder->addItem("Descending", "gSortDesc");
+  m_sortDirection = kx_attributes::addEnum(this, "Sort Direction", kSortDirectionItems);
+  m_sortOrder = kx_attributes::addEnum(this, "Sort Order", kSortOrderItems);
   m_isGroupExpanded = addAttributeOfKind<KXPAttributeBoolean>("Is Group Expanded");
   m_isGroupExpanded->setDefaultValue(true);
   m_isGroupExpanded->hide();
@@ -60,6 +64,12 @@ CCDictionary* KXModelObjectGroup::saveConnections() const {
   CCDictionary* entry = KXModel::saveConnections();
   entry->setObject(kx_catalogue::idArray(m_objects), "objects");
   return entry;
+}
+
+void KXModelObjectGroup::loadAttributes(const CCDictionary* entry) {
+  KXModelObject::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_sortDirection, kSortDirectionItems);
+  kx_catalogue::reportUnknownKey(m_sortOrder, kSortOrderItems);
 }
 
 void KXModelObjectGroup::loadConnections(const CCDictionary* entry) {

@@ -25,6 +25,14 @@ namespace {
 const char* const kButtonClass = "KXModelObjectButton";
 const char* const kNoAds = "kNoAds";
 
+const EnumItems kInterstitialItems = {
+    {"None", kNoAds},          {"Custom", "kCustom"},         {"AdMob", "kAdMob"},
+    {"AppLovin", "kAppLovin"}, {"Chartboost", "kChartboost"}, {"Facebook", "kFacebook"},
+    {"HeyZap", "kHeyzap"},     {"LeadBolt", "kLeadBolt"},     {"RevMob", "kRevMob"},
+    {"Vungle", "kVungle"}};
+const EnumItems kBannerItems = {
+    {"None", kNoAds}, {"AdMob", "kAdMob"}, {"Facebook", "kFacebook"}, {"HeyZap", "kHeyzap"}, {"RevMob", "kRevMob"}};
+
 std::function<bool()>& adsRemovedSource() {
   static std::function<bool()> source;
   return source;
@@ -38,20 +46,8 @@ void readFrames(const CCDictionary* entry, const char* key, int& frames) {
 
 KXModelScreen::KXModelScreen(const std::string& className, const std::string& name)
     : KXModelCompound(className, name), m_children(new CCArray()) {
-  m_adInterstitial = addEnum(this, "Ad Interstitial",
-                             {{"None", kNoAds},
-                              {"Custom", "kCustom"},
-                              {"AdMob", "kAdMob"},
-                              {"AppLovin", "kAppLovin"},
-                              {"Chartboost", "kChartboost"},
-                              {"Facebook", "kFacebook"},
-                              {"HeyZap", "kHeyzap"},
-                              {"LeadBolt", "kLeadBolt"},
-                              {"RevMob", "kRevMob"},
-                              {"Vungle", "kVungle"}});
-  m_adBanner = addEnum(
-      this, "Ad Banner",
-      {{"None", kNoAds}, {"AdMob", "kAdMob"}, {"Facebook", "kFacebook"}, {"HeyZap", "kHeyzap"}, {"RevMob", "kRevMob"}});
+  m_adInterstitial = addEnum(this, "Ad Interstitial", kInterstitialItems);
+  m_adBanner = addEnum(this, "Ad Banner", kBannerItems);
   m_interstitialFrequency = addAttributeOfKind<KXPAttributeFloat>("Ad Interstitials Freq.");
   m_interstitialFrequency->setDefaultValue(1.0f);
   m_bannerFrequency = addAttributeOfKind<KXPAttributeFloat>("Ad Banner Freq.");
@@ -166,6 +162,8 @@ KXModelScreen* KXModelScreen::screenForKey(const std::string& key) {
 
 void KXModelScreen::loadAttributes(const CCDictionary* entry) {
   KXModelCompound::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_adInterstitial, kInterstitialItems);
+  kx_catalogue::reportUnknownKey(m_adBanner, kBannerItems);
   if (entry == nullptr) return;
   m_key = entry->valueForKey("key")->m_sString;
   if (m_key == "KXPScreenLoading") m_key = "KXPScreenStart";

@@ -6,11 +6,22 @@
 #include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
+#include "model/core/KXPAttributeEnum.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
 
 namespace kx_catalogue {
+
+namespace {
+
+void reportUnknownKey(const KXPAttributeEnum& attribute) {
+  const KXModel* owner = attribute.owner();
+  debugLog("[%s] - %s: \"%s\" holds \"%s\", which is none of its choices; kept", owner->className().c_str(),
+           kx_document::describe(*owner).c_str(), attribute.name().c_str(), attribute.value().c_str());
+}
+
+}  // namespace
 
 KXModel* registeredModel(unsigned int id) { return KXModelController::sharedInstance()->modelById(id); }
 
@@ -23,6 +34,30 @@ void reportUnresolved(const KXModel& owner, const char* key, unsigned int id, co
     debugLog("[%s] - %s: \"%s\" names id %u, which is %s, not %s; skipped", owner.className().c_str(),
              kx_document::describe(owner).c_str(), key, id, found->className().c_str(), expected);
   }
+}
+
+void reportUnknownKey(const KXPAttributeEnum* attribute, const kx_attributes::EnumItems& items) {
+  const std::string& key = attribute->value();
+  if (key.empty()) return;
+  for (const auto& item : items) {
+    if (key == item.second) return;
+  }
+  reportUnknownKey(*attribute);
+}
+
+void reportUnknownKey(const KXPAttributeEnum* attribute,
+                      const std::vector<std::pair<const char*, const char*>>& items) {
+  const std::string& key = attribute->value();
+  if (key.empty()) return;
+  for (const auto& item : items) {
+    if (key == item.first) return;
+  }
+  reportUnknownKey(*attribute);
+}
+
+void reportUnknownKey(const KXPAttributeEnum* attribute, bool (*isKnown)(const std::string& key)) {
+  const std::string& key = attribute->value();
+  if (!key.empty() && !isKnown(key)) reportUnknownKey(*attribute);
 }
 
 CCArray* idArray(const std::vector<KXModel*>& models) {

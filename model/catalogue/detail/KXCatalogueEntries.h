@@ -5,7 +5,10 @@
 // each refusal writes one log line naming the model and the key.
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "model/core/KXAttributeDeclarations.h"
 
 namespace cc {
 class CCArray;
@@ -13,6 +16,7 @@ class CCDictionary;
 }  // namespace cc
 
 class KXModel;
+class KXPAttributeEnum;
 
 namespace kx_catalogue {
 
@@ -28,6 +32,15 @@ Model* resolveId(const KXModel& owner, const char* key, unsigned int id, const c
   if (model == nullptr) reportUnresolved(owner, key, id, found, expected);
   return model;
 }
+
+// An enumeration whose items are a fixed list: one log line when the key it read from a document is
+// none of their keys (an empty key is the enumeration's own report). The key is kept: the getters
+// compare keys, so it reads as none of the choices, as it did where the document was made. The items
+// as kx_attributes::addEnum takes them (caption, key), or as the buttons list theirs (key, caption).
+void reportUnknownKey(const KXPAttributeEnum* attribute, const kx_attributes::EnumItems& items);
+void reportUnknownKey(const KXPAttributeEnum* attribute, const std::vector<std::pair<const char*, const char*>>& items);
+// The same for an enumeration whose keys come from a vocabulary rather than a list.
+void reportUnknownKey(const KXPAttributeEnum* attribute, bool (*isKnown)(const std::string& key));
 
 // An autoreleased array of "%d" texts, one per model id, in order.
 cc::CCArray* idArray(const std::vector<KXModel*>& models);
