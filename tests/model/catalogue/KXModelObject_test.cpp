@@ -36,7 +36,7 @@ TEST_F(ObjectTest, DeclaresTheTransformInOrderWithItsDefaults) {
   EXPECT_FALSE(object->attributeNamed("Locked")->isVisible());
   EXPECT_TRUE(object->attributeNamed("Opacity")->isVisible());
 
-  // The asset row makes the same plain object, listed under its own class.
+  // The asset row makes an asset object (pinned with the assets), listed with the plain objects.
   KXModel* asset = controller().createModel("KXModelObjectAsset");
   ASSERT_NE(dynamic_cast<KXModelObject*>(asset), nullptr);
   EXPECT_TRUE(asset->isClass("KXModelObject"));
