@@ -33,8 +33,7 @@ void KXPAttributeSprite::loadConnections(const CCDictionary* links) {
     target->setEffectsEnabled(m_needsTexture);
     return;
   }
-  debugLog("[KXPAttributeSprite] - object type id mismatch: %s links id %u, which is %s", describe().c_str(), id,
-           found != nullptr ? found->className().c_str() : "no registered model");
+  debugLog("[KXPAttributeSprite] - object type id mismatch");
 }
 
 CCDictionary* KXPAttributeSprite::saveConnections() const {
