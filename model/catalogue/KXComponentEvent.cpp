@@ -27,11 +27,27 @@ const KXPAttributeEnum* actionOf(const KXModel* button) {
   return nullptr;
 }
 
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// "<prefix><name>-<digit>" with a digit from '0' to last; the name may be empty or hold '-'.
+bool isControlKey(const std::string& key, const std::string& prefix, char last) {
+  if (key.size() < prefix.size() + 2 || !startsWith(key, prefix)) return false;
+  const char digit = key.back();
+  return key[key.size() - 2] == '-' && digit >= '0' && digit <= last;
+}
+
 bool hasLabel(const Items& items, const std::string& label) {
   return std::any_of(items.begin(), items.end(), [&label](const auto& item) { return item.first == label; });
 }
 
 }  // namespace
+
+bool isTriggerKey(const std::string& key) {
+  if (key == kEventNone || key == kEventButton || key == kEventCollision || key == kEventStart) return true;
+  return isControlKey(key, "kButton-", '0') || isControlKey(key, "kSwitch-", '1') || isControlKey(key, "kSwipe-", '3');
+}
 
 std::string buttonKey(const std::string& controlName) { return "kButton-" + controlName + "-0"; }
 

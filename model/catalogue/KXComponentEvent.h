@@ -26,6 +26,11 @@ std::string switchKey(const std::string& controlName, int side);
 // "kSwipe-<name>-<direction>", direction 0 to 3 (left, right, top, bottom).
 std::string swipeKey(const std::string& controlName, int direction);
 
+// A key of the vocabulary: one of the four "kEvent" keys, or a control key of one of the three forms
+// above, whatever the control's name. Which keys a component acts on is its own business: a motor
+// offers only "kEventNone", "kEventButton" and "kEventCollision", yet documents give it others.
+bool isTriggerKey(const std::string& key);
+
 // Enumeration items as (label, key), in the order offered.
 using Items = std::vector<std::pair<std::string, std::string>>;
 

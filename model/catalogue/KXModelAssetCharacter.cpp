@@ -6,6 +6,7 @@
 #include "model/catalogue/KXModelComponentCharacterIcon.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeAnimation.h"
@@ -23,6 +24,15 @@ namespace {
 
 const char* const kUnlockedAnimation = "Unlocked Animation";
 const char* const kLockedAnimation = "Locked Animation";
+
+using Character = KXModelAssetCharacter;
+
+const EnumItems kPurchaseMethodItems = {{"Free", Character::kFree},
+                                        {"In Game Currency", Character::kInGameCurrency},
+                                        {"In App Purchase", Character::kInAppPurchase},
+                                        {"Rewarded Videos", Character::kRewardedVideos},
+                                        {"Web Link", Character::kWebLink}};
+const EnumItems kAdNetworkItems = {{"HeyZap", "kHeyzap"}};
 
 KXModelAnimation* animationOf(const KXPAttributeAnimation* attribute) {
   return dynamic_cast<KXModelAnimation*>(attribute->animation());
@@ -67,12 +77,7 @@ KXModelAssetCharacter::KXModelAssetCharacter(const std::string& name) : KXModelA
   m_fallAttribute = addAttributeOfKind<KXPAttributeFloat>("Fall Attribute", 0, m_gameOverEffects);
   m_fallAttribute->setDefaultValue(0.0f);
   m_monetization = addAttributeOfKind<KXPAttributeGroup>("Monetization");
-  m_purchaseMethod = addAttributeOfKind<KXPAttributeEnum>("Purchase Method", 0, m_monetization);
-  m_purchaseMethod->addItem("Free", kFree);
-  m_purchaseMethod->addItem("In Game Currency", kInGameCurrency);
-  m_purchaseMethod->addItem("In App Purchase", kInAppPurchase);
-  m_purchaseMethod->addItem("Rewarded Videos", kRewardedVideos);
-  m_purchaseMethod->addItem("Web Link", kWebLink);
+  m_purchaseMethod = addEnum(this, "Purchase Method", kPurchaseMethodItems, 0, m_monetization);
   m_price = addAttributeOfKind<KXPAttributeFloat>("Price", 0, m_monetization);
   m_price->setDefaultValue(0.0f);
   m_price->hide();
@@ -82,8 +87,7 @@ KXModelAssetCharacter::KXModelAssetCharacter(const std::string& name) : KXModelA
   m_webLink = addAttributeOfKind<KXPAttributeString>("Web Link", 0, m_monetization);
   m_webLink->setDefaultValue("");
   m_webLink->hide();
-  m_adNetwork = addAttributeOfKind<KXPAttributeEnum>("Ad Network", 0, m_monetization);
-  m_adNetwork->addItem("HeyZap", "kHeyzap");
+  m_adNetwork = addEnum(this, "Ad Network", kAdNetworkItems, 0, m_monetization);
   m_adNetwork->hide();
 }
 
@@ -129,6 +133,12 @@ void KXModelAssetCharacter::attributeChanged(KXPAttribute* attribute) {
 }
 
 KXModel* KXModelAssetCharacter::clone() const { return registerCopy(new KXModelAssetCharacter("Untitled")); }
+
+void KXModelAssetCharacter::loadAttributes(const CCDictionary* entry) {
+  KXModelAsset::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_purchaseMethod, kPurchaseMethodItems);
+  kx_catalogue::reportUnknownKey(m_adNetwork, kAdNetworkItems);
+}
 
 void KXModelAssetCharacter::loadConnections(const CCDictionary* entry) {
   KXModelAsset::loadConnections(entry);

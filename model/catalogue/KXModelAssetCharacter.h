@@ -69,6 +69,8 @@ class KXModelAssetCharacter : public KXModelAsset {
   KXModelSpriteContainer* displaySprites() const override;
   // "Purchase Method" shows the value its method needs and hides the others.
   void attributeChanged(KXPAttribute* attribute) override;
+  // The asset's entry; a purchase method or ad network that is none of its choices is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   // A registered character named "Untitled" with a copy of each component and of every attribute.
   KXModel* clone() const override;
   // The compound's links; then the icons that older documents linked directly ("Unlocked Animation",

@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeAnimation.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -28,6 +29,23 @@ const char* const kSinglePlayAnimation = "kSinglrPlayAnimation";
 
 constexpr float kCoinPowerupReward = 10.0f;
 
+using Powerup = KXModelAssetPowerup;
+
+const EnumItems kPowerupTypeItems = {{"None", Powerup::kPowerupNone},
+                                     {"Coin", Powerup::kPowerupCoin},
+                                     {"Kill All Enemies", Powerup::kPowerupKillAllEnemies},
+                                     {"Invincibility", Powerup::kPowerupInvincibility},
+                                     {"Powerup Magnet", Powerup::kPowerupMagnet},
+                                     {"Strike", Powerup::kPowerupStrike},
+                                     {"Set Checkpoint", Powerup::kPowerupCheckpoint},
+                                     {"Next Checkpoint", Powerup::kPowerupNextCheckpoint},
+                                     {"Restart Checkpoint", Powerup::kPowerupRestartCheckpoint},
+                                     {"Gameplay", Powerup::kPowerupGameplay}};
+const EnumItems kPlacementItems = {{"Character", Powerup::kPowerupCharacterConstraint},
+                                   {"Powerup", Powerup::kPowerupFreeConstraint},
+                                   {"Full Screen", Powerup::kPowerupScreenConstraint}};
+const EnumItems kBehaviourItems = {{"Overlay", Powerup::kOverlayBehaviour}, {"Replace", Powerup::kReplaceBehaviour}};
+
 KXPowerupGameplayTarget*& gameplaySettings() {
   static KXPowerupGameplayTarget* settings = nullptr;
   return settings;
@@ -41,26 +59,11 @@ const CCDictionary* subDictionary(const CCDictionary* entry, const char* key) {
 
 KXModelAssetPowerup::KXModelAssetPowerup(const std::string& name) : KXModelAsset(kClassName, name) {
   m_idleAnimation = addAttributeOfKind<KXPAttributeAnimation>("Idle Animation");
-  m_powerupType = addEnum(this, "Powerup Type",
-                          {{"None", kPowerupNone},
-                           {"Coin", kPowerupCoin},
-                           {"Kill All Enemies", kPowerupKillAllEnemies},
-                           {"Invincibility", kPowerupInvincibility},
-                           {"Powerup Magnet", kPowerupMagnet},
-                           {"Strike", kPowerupStrike},
-                           {"Set Checkpoint", kPowerupCheckpoint},
-                           {"Next Checkpoint", kPowerupNextCheckpoint},
-                           {"Restart Checkpoint", kPowerupRestartCheckpoint},
-                           {"Gameplay", kPowerupGameplay}});
+  m_powerupType = addEnum(this, "Powerup Type", kPowerupTypeItems);
   m_animationGroup = addAttributeOfKind<KXPAttributeGroup>("Animation");
   m_startAnimation = addAttributeOfKind<KXPAttributeAnimation>("Start Animation", 0, m_animationGroup);
-  m_animationPlacement = addEnum(this, "Animation Placement",
-                                 {{"Character", kPowerupCharacterConstraint},
-                                  {"Powerup", kPowerupFreeConstraint},
-                                  {"Full Screen", kPowerupScreenConstraint}},
-                                 0, m_animationGroup);
-  m_animationBehaviour = addEnum(this, "Animation Behaviour",
-                                 {{"Overlay", kOverlayBehaviour}, {"Replace", kReplaceBehaviour}}, 0, m_animationGroup);
+  m_animationPlacement = addEnum(this, "Animation Placement", kPlacementItems, 0, m_animationGroup);
+  m_animationBehaviour = addEnum(this, "Animation Behaviour", kBehaviourItems, 0, m_animationGroup);
   m_soundGroup = addAttributeOfKind<KXPAttributeGroup>("Sound");
   m_idleSound = addAttributeOfKind<KXPAttributeSound>("Idle Sound", 0, m_soundGroup);
   m_startSound = addAttributeOfKind<KXPAttributeSound>("Start Sound", 0, m_soundGroup);
@@ -185,13 +188,16 @@ void KXModelAssetPowerup::attributeChanged(KXPAttribute* attribute) {
 
 void KXModelAssetPowerup::loadAttributes(const CCDictionary* entry) {
   KXModelAsset::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_powerupType, kPowerupTypeItems);
+  kx_catalogue::reportUnknownKey(m_animationPlacement, kPlacementItems);
+  kx_catalogue::reportUnknownKey(m_animationBehaviour, kBehaviourItems);
   if (entry == nullptr) return;
   float reward = 0.0f;
-  if (kx_catalogue::readFloat(subDictionary(entry, kLegacyReward), "value", reward, *this)) {
+  if (kx_document::readFloat(subDictionary(entry, kLegacyReward), "value", reward, *this)) {
     m_rewardCoins->setValue(reward);
   }
   const CCDictionary* showReward = subDictionary(entry, kLegacyShowReward);
-  if (kx_catalogue::isPresent(showReward, "value")) {
+  if (kx_document::isPresent(showReward, "value")) {
     m_showCoinReward->setValue(showReward->valueForKey("value")->boolValue());
   }
   // Animations are linked with the connections, after every attributes file: only a start animation

@@ -97,7 +97,8 @@ class KXModelAssetPowerup : public KXModelAsset {
   // the gameplay kind only.
   void attributeChanged(KXPAttribute* attribute) override;
   // The model's entry, then the keys of older documents ("Reward", "Show reward", "Animation Repeat");
-  // the gameplay values are shown for the gameplay kind only.
+  // the gameplay values are shown for the gameplay kind only. A kind, placement or behaviour that is
+  // none of its choices is reported.
   void loadAttributes(const cc::CCDictionary* entry) override;
   // A registered power-up with a copy of each component and of every attribute.
   KXModel* clone() const override;

@@ -4,6 +4,7 @@
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelSound.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeAnimation.h"
@@ -77,6 +78,11 @@ KXModelSound* KXModelComponentIsoJump::doubleJumpSound() const {
 KXModel* KXModelComponentIsoJump::clone() const { return registerCopy(new KXModelComponentIsoJump()); }
 
 KXModel* KXModelComponentIsoJump::animationSprites() const { return m_animation->spriteContainer(); }
+
+void KXModelComponentIsoJump::loadAttributes(const CCDictionary* entry) {
+  KXModelComponent::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_event, KXComponentEvent::isTriggerKey);
+}
 
 void KXModelComponentIsoJump::refreshOptions() {
   KXComponentEvent::Items events = {{"None", KXComponentEvent::kEventNone}};

@@ -63,6 +63,8 @@ class KXModelComponentIsoJump : public KXModelComponent {
   KXPAttributeAnimation* groundAttribute() const { return m_ground; }
   KXPAttributeEnum* eventAttribute() const { return m_event; }
 
+  // The model's entry; an "Event" outside the trigger vocabulary is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
   KXModel* animationSprites() const override;
   // "Event": none and the document's controls. The selected key stays.

@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelComponentMotor.h"
 
 #include "model/catalogue/KXComponentEvent.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -37,6 +38,11 @@ CCPoint KXModelComponentMotor::linearMultiplier() const { return m_linearMultipl
 float KXModelComponentMotor::angularMultiplier() const { return m_angularMultiplier->value(); }
 
 std::string KXModelComponentMotor::affectedAsset() const { return m_affectedAsset->value(); }
+
+void KXModelComponentMotor::loadAttributes(const CCDictionary* entry) {
+  KXModelComponent::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_event, KXComponentEvent::isTriggerKey);
+}
 
 void KXModelComponentMotor::attributeChanged(KXPAttribute* attribute) {
   if (attribute != m_event) return;

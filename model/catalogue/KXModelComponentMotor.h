@@ -35,6 +35,8 @@ class KXModelComponentMotor : public KXModelComponent {
 
   // Without an event the multipliers and "Affected asset" are hidden; "Affected asset" is offered only
   // to collision events.
+  // The model's entry; an "Event" outside the trigger vocabulary is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   void attributeChanged(KXPAttribute* attribute) override;
   // A registered motor with this one's values, so that copies of its owner keep a working motor.
   KXModel* clone() const override;

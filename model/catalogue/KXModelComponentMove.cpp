@@ -6,6 +6,7 @@
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelSound.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeAnimation.h"
@@ -20,6 +21,14 @@ using namespace cc;
 using namespace kx_attributes;
 using namespace kx_components;
 
+namespace {
+
+using Move = KXModelComponentMove;
+
+const EnumItems kOperationItems = {{"Replace", Move::kReplace}, {"Add", Move::kAdd}, {"Multiply", Move::kMultiply}};
+
+}  // namespace
+
 KXModelComponentMove::KXModelComponentMove() : KXModelComponent(kClassName) {
   m_collisionShape = addOwnPolygon(this, kCollisionShape);
   m_animation = addAttributeOfKind<KXPAttributeAnimation>(kAnimation);
@@ -31,8 +40,7 @@ KXModelComponentMove::KXModelComponentMove() : KXModelComponent(kClassName) {
   m_linearVelocity->setYEmpty(true);
   m_angularVelocity = addFloat(this, kAngularVelocity, 0.0f);
   m_angularVelocity->setEmpty(true);
-  m_mathematicalOperation =
-      addEnum(this, kMathematicalOperation, {{"Replace", kReplace}, {"Add", kAdd}, {"Multiply", kMultiply}});
+  m_mathematicalOperation = addEnum(this, kMathematicalOperation, kOperationItems);
   m_event = addEnum(this, kEvent, {{"None", KXComponentEvent::kEventNone}});
   m_affectedAsset = addEnum(this, kAffectedAsset, {{"None", "None"}, {"All", kAllAssets}});
   m_affectedAsset->setCaption("Affected Asset");
@@ -75,6 +83,8 @@ bool KXModelComponentMove::hasAngularVelocity() const { return !m_angularVelocit
 
 void KXModelComponentMove::loadAttributes(const CCDictionary* entry) {
   KXModelComponent::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_mathematicalOperation, kOperationItems);
+  kx_catalogue::reportUnknownKey(m_event, KXComponentEvent::isTriggerKey);
   if (entry == nullptr) return;
   const CCDictionary* legacy = dynamic_cast<const CCDictionary*>(entry->objectForKey(kActivateOnStart));
   if (legacy == nullptr || legacy->valueForKey("value")->intValue() == 0) return;

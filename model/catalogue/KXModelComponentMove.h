@@ -69,7 +69,8 @@ class KXModelComponentMove : public KXModelComponent {
   KXPAttributeEnum* affectedAssetAttribute() const { return m_affectedAsset; }
 
   // The model's entry, then the older "Activate On Start": a non-zero flag turns "kEventNone" into
-  // "kEventStart".
+  // "kEventStart". An operation that is none of its choices, or an "Event" outside the trigger
+  // vocabulary, is reported.
   void loadAttributes(const cc::CCDictionary* entry) override;
   // "Affected asset" is offered only to collision events.
   void attributeChanged(KXPAttribute* attribute) override;

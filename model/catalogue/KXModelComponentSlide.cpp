@@ -4,6 +4,7 @@
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelSound.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/catalogue/detail/KXComponentAttributes.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeAnimation.h"
@@ -32,6 +33,11 @@ KXModelAnimation* KXModelComponentSlide::animation() const {
 std::string KXModelComponentSlide::event() const { return m_event->value(); }
 
 KXModelSound* KXModelComponentSlide::slideSound() const { return dynamic_cast<KXModelSound*>(m_slideSound->sound()); }
+
+void KXModelComponentSlide::loadAttributes(const cc::CCDictionary* entry) {
+  KXModelComponent::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_event, KXComponentEvent::isTriggerKey);
+}
 
 KXModel* KXModelComponentSlide::clone() const { return registerCopy(new KXModelComponentSlide()); }
 

@@ -32,6 +32,8 @@ class KXModelComponentSlide : public KXModelComponent {
   KXPAttributeShape* collisionShapeAttribute() const { return m_collisionShape; }
   KXPAttributeAnimation* animationAttribute() const { return m_animation; }
 
+  // The model's entry; an "Event" outside the trigger vocabulary is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   // A registered slide with this one's values, so that copies of its owner keep a working slide.
   KXModel* clone() const override;
   KXModel* animationSprites() const override;

@@ -29,6 +29,8 @@ class KXModelComponentSpawner : public KXModelComponent {
   void setSpawnRate(float seconds);
   void setSpawnAction(const std::string& key);
 
+  // The model's entry; a "Spawn Action" that is none of its choices is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
 
  private:

@@ -1,18 +1,28 @@
 #include "model/catalogue/KXModelComponentWakeup.h"
 
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
 
 using namespace kx_attributes;
 
+namespace {
+
+using Wakeup = KXModelComponentWakeup;
+
+const EnumItems kWakeUpItems = {{"Disabled", Wakeup::kNoWakeup},
+                                {"Distance Based", Wakeup::kTimeBasedWakeup},
+                                {"Collision Based", Wakeup::kCollisionBasedWakeup}};
+const EnumItems kSleepItems = {{"Disabled", Wakeup::kNoWakeup}, {"Distance Based", Wakeup::kDistanceBasedSleep}};
+
+}  // namespace
+
 KXModelComponentWakeup::KXModelComponentWakeup() : KXModelComponent(kClassName) {
-  m_wakeUp = addEnum(
-      this, kWakeUp,
-      {{"Disabled", kNoWakeup}, {"Distance Based", kTimeBasedWakeup}, {"Collision Based", kCollisionBasedWakeup}});
+  m_wakeUp = addEnum(this, kWakeUp, kWakeUpItems);
   m_wakeupDistance = addFloat(this, kWakeupDistance, 0.0f);
   m_wakeupDistance->hide();
-  m_sleep = addEnum(this, kSleep, {{"Disabled", kNoWakeup}, {"Distance Based", kDistanceBasedSleep}});
+  m_sleep = addEnum(this, kSleep, kSleepItems);
   m_sleepDistance = addFloat(this, kSleepDistance, 0.0f);
   m_sleepDistance->hide();
 }
@@ -28,6 +38,8 @@ float KXModelComponentWakeup::sleepDistance() const { return m_sleepDistance->va
 // Loading only shows: the distance of a mode that is off keeps what the entry says.
 void KXModelComponentWakeup::loadAttributes(const cc::CCDictionary* entry) {
   KXModelComponent::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_wakeUp, kWakeUpItems);
+  kx_catalogue::reportUnknownKey(m_sleep, kSleepItems);
   if (m_wakeUp->value() == kTimeBasedWakeup) m_wakeupDistance->show();
   if (m_sleep->value() == kDistanceBasedSleep) m_sleepDistance->show();
 }

@@ -30,7 +30,8 @@ class KXModelComponentWakeup : public KXModelComponent {
   std::string sleep() const;
   float sleepDistance() const;  // points
 
-  // The model's entry, then each distance is shown when its mode uses it.
+  // The model's entry, then each distance is shown when its mode uses it; a mode that is none of its
+  // choices is reported.
   void loadAttributes(const cc::CCDictionary* entry) override;
   // Each distance is shown when its mode uses it and hidden otherwise.
   void attributeChanged(KXPAttribute* attribute) override;

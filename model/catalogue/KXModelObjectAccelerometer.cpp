@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectAccelerometer.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -43,8 +44,8 @@ CCSize KXModelObjectAccelerometer::contentSize() const { return kMarkerSize; }
 
 void KXModelObjectAccelerometer::loadAttributes(const CCDictionary* entry) {
   KXModelObjectManipulator::loadAttributes(entry);
-  kx_buttons::reportUnknownKey(m_controlType, kControlTypeItems);
-  kx_buttons::reportUnknownKey(m_activeAxes, kActiveAxesItems);
+  kx_catalogue::reportUnknownKey(m_controlType, kControlTypeItems);
+  kx_catalogue::reportUnknownKey(m_activeAxes, kActiveAxesItems);
   updateVisibility();
 }
 

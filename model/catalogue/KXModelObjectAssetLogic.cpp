@@ -1,5 +1,7 @@
 #include "model/catalogue/KXModelObjectAssetLogic.h"
 
+#include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributeGroup.h"
@@ -9,6 +11,11 @@
 using namespace cc;
 
 namespace {
+
+using Logic = KXModelObjectAssetLogic;
+
+const kx_attributes::EnumItems kAffectOperationItems = {
+    {"Add", Logic::kAdd}, {"Multiply", Logic::kMultiply}, {"Replace", Logic::kReplace}};
 
 // Blank: both axes marked empty, no default in use.
 KXPAttributePoint* addBlankPoint(KXModel* logic, const char* name, KXPAttributeGroup* group) {
@@ -39,10 +46,7 @@ KXModelObjectAssetLogic::KXModelObjectAssetLogic(const std::string& className)
   m_angularVelocityModifier = addBlankFloat(this, "Angular Velocity Modifier", m_properties);
   m_affectedAsset = addAttributeOfKind<KXPAttributeEnum>("Affected asset", 0, m_properties);
   m_affectedAsset->addItem("None", kNone);
-  m_affectOperation = addAttributeOfKind<KXPAttributeEnum>("Affect operation", 0, m_properties);
-  m_affectOperation->addItem("Add", kAdd);
-  m_affectOperation->addItem("Multiply", kMultiply);
-  m_affectOperation->addItem("Replace", kReplace);
+  m_affectOperation = kx_attributes::addEnum(this, "Affect operation", kAffectOperationItems, 0, m_properties);
 }
 
 CCPoint KXModelObjectAssetLogic::positionModifier() const { return m_positionModifier->value(); }
@@ -52,5 +56,10 @@ CCPoint KXModelObjectAssetLogic::linearVelocityModifier() const { return m_linea
 float KXModelObjectAssetLogic::angularVelocityModifier() const { return m_angularVelocityModifier->value(); }
 std::string KXModelObjectAssetLogic::affectedAsset() const { return m_affectedAsset->value(); }
 std::string KXModelObjectAssetLogic::affectOperation() const { return m_affectOperation->value(); }
+
+void KXModelObjectAssetLogic::loadAttributes(const CCDictionary* entry) {
+  KXModelObjectAssetShaped::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_affectOperation, kAffectOperationItems);
+}
 
 KXModel* KXModelObjectAssetLogic::clone() const { return registerCopy(new KXModelObjectAssetLogic()); }

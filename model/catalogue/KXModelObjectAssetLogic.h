@@ -40,6 +40,8 @@ class KXModelObjectAssetLogic : public KXModelObjectAssetShaped {
   KXPAttributePoint* linearVelocityModifierAttribute() const { return m_linearVelocityModifier; }
   KXPAttributeFloat* angularVelocityModifierAttribute() const { return m_angularVelocityModifier; }
 
+  // The asset object's entry; an "Affect operation" that is none of its choices is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   // A registered logic object with its own shape, copied from this one (components are not copied).
   KXModel* clone() const override;
 

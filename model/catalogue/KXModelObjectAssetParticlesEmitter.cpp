@@ -3,6 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -21,6 +22,12 @@ const CCSize kContentSize(30.0f, 30.0f);
 const ccColor4F kNoStop = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kTotalParticlesDefault = 150.0f;
 constexpr float kLifeDefault = 3.0f;  // seconds
+
+using Emitter = KXModelObjectAssetParticlesEmitter;
+
+const EnumItems kPositionTypeItems = {{"Free", Emitter::kPositionTypeFree},
+                                      {"Relative", Emitter::kPositionTypeRelative},
+                                      {"Grouped", Emitter::kPositionTypeGrouped}};
 
 // Value and variance: the variance is the attribute's variable value.
 KXPAttributeFloat* addVaried(KXModel* emitter, const char* name, float value, float variance = 0.0f) {
@@ -63,9 +70,7 @@ KXModelObjectAssetParticlesEmitter::KXModelObjectAssetParticlesEmitter() : KXMod
   m_life = addVaried(this, kLife, kLifeDefault, 0.25f);
   m_color = addGradient(this, kColor, {1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
   m_colorVariation = addGradient(this, kColorVariation, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f});
-  m_positionType =
-      addEnum(this, kPositionType,
-              {{"Free", kPositionTypeFree}, {"Relative", kPositionTypeRelative}, {"Grouped", kPositionTypeGrouped}});
+  m_positionType = addEnum(this, kPositionType, kPositionTypeItems);
   m_positionType->setValue(kPositionTypeRelative);
   positionAttribute()->setFlags(1);
 }
@@ -123,6 +128,7 @@ void KXModelObjectAssetParticlesEmitter::loadAttributes(const CCDictionary* entr
     }
   }
   KXModelObjectAsset::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_positionType, kPositionTypeItems);
 }
 
 KXModel* KXModelObjectAssetParticlesEmitter::clone() const {

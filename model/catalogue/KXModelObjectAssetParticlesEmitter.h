@@ -83,7 +83,8 @@ class KXModelObjectAssetParticlesEmitter : public KXModelObjectAsset, public KXP
 
   cc::CCSize contentSize() const override;
   // A gradient the entry holds replaces the constructor's stops rather than joining them, so a stop
-  // the document moved off an end leaves that end without a colour.
+  // the document moved off an end leaves that end without a colour. A "Position Type" that is none of
+  // its choices is reported.
   void loadAttributes(const cc::CCDictionary* entry) override;
   KXModel* clone() const override;
 

@@ -5,6 +5,7 @@
 #include "engine/base/CCString.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -20,6 +21,14 @@ namespace {
 
 const char* const kPoints = "points";
 const CCSize kContentSize(30.0f, 30.0f);
+
+using Path = KXModelObjectAssetPath;
+
+const EnumItems kPlayModeItems = {
+    {"Single", Path::kPlayModeSingle}, {"Loop", Path::kPlayModeLoop}, {"Ping Pong", Path::kPlayModePingPong}};
+const EnumItems kAffectedAssetItems = {
+    {"All", Path::kAll}, {"Characters", Path::kCharacter}, {"Assets", Path::kAssets}};
+const EnumItems kImageTransitionItems = {{"Rotate", Path::kRotate}, {"Flip", Path::kFlip}};
 
 }  // namespace
 
@@ -39,12 +48,11 @@ KXModelObjectAssetPath::KXModelObjectAssetPath(const std::string& className) : K
   m_attractionForce->setDefaultValue(50.0f);
   m_keepVelocity = addBoolean(this, "Keep Velocity", true);
   m_imageDirection = addBoolean(this, "Image Direction", false);
-  m_playMode = addEnum(this, "Play Mode",
-                       {{"Single", kPlayModeSingle}, {"Loop", kPlayModeLoop}, {"Ping Pong", kPlayModePingPong}});
-  m_affectedAsset = addEnum(this, "Affected Asset", {{"All", kAll}, {"Characters", kCharacter}, {"Assets", kAssets}});
+  m_playMode = addEnum(this, "Play Mode", kPlayModeItems);
+  m_affectedAsset = addEnum(this, "Affected Asset", kAffectedAssetItems);
   m_asset = addEnum(this, "Asset", {{"All", kAllAssets}});
   m_asset->hide();
-  m_imageTransition = addEnum(this, "Image Transition", {{"Rotate", kRotate}, {"Flip", kFlip}});
+  m_imageTransition = addEnum(this, "Image Transition", kImageTransitionItems);
   m_imageTransition->hide();
 }
 
@@ -69,14 +77,17 @@ void KXModelObjectAssetPath::update(float dt) {
 
 void KXModelObjectAssetPath::loadAttributes(const CCDictionary* entry) {
   KXModelObjectAsset::loadAttributes(entry);
-  if (const CCArray* texts = kx_catalogue::arrayOf(entry, kPoints)) {
+  kx_catalogue::reportUnknownKey(m_playMode, kPlayModeItems);
+  kx_catalogue::reportUnknownKey(m_affectedAsset, kAffectedAssetItems);
+  kx_catalogue::reportUnknownKey(m_imageTransition, kImageTransitionItems);
+  if (const CCArray* texts = kx_document::arrayOf(entry, kPoints)) {
     for (const CCObject* element : *texts) {
       CCPoint point;
-      if (kx_catalogue::pointOfText(dynamic_cast<const CCString*>(element), point)) {
+      if (kx_document::finitePointOf(kx_document::textOf(element), point)) {
         m_points.push_back(point);
       } else {
         debugLog("[KXModelObjectAssetPath] - %s: a point of \"points\" is not a pair of finite numbers; skipped",
-                 kx_catalogue::describe(*this).c_str());
+                 kx_document::describe(*this).c_str());
       }
     }
   }

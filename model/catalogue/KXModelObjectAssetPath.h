@@ -59,7 +59,8 @@ class KXModelObjectAssetPath : public KXModelObjectAsset {
   // each obstacle asset; an enumeration keeps no items, so this selects "-1" when nothing is selected.
   void update(float dt) override;
   // The object's entry, then each of "points" is appended (the list is not emptied first); then the
-  // "Image Transition" rule.
+  // "Image Transition" rule. A play mode, affected kind or transition that is none of its choices is
+  // reported.
   void loadAttributes(const cc::CCDictionary* entry) override;
   // The object's entry plus "points", each "{x,y}" with three decimals.
   cc::CCDictionary* saveAttributes() const override;

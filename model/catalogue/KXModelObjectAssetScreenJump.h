@@ -23,6 +23,8 @@ class KXModelObjectAssetScreenJump : public KXModelObjectAssetShaped {
   std::string function() const;
   bool pauseCurrentWorld() const;
 
+  // The asset object's entry; a "Function" that is none of its choices is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   // A registered screen jump with its own shape, copied from this one (components are not copied).
   KXModel* clone() const override;
 

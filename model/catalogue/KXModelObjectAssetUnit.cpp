@@ -3,6 +3,7 @@
 #include "model/catalogue/KXModelAssetObstacle.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelComponent.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -48,6 +49,20 @@ const Preset kPresets[] = {
     {Unit::kWheelObjectType, Unit::kCharacterCollision, Unit::kDestroyNo, Unit::kMovementPhysics, false, CCPointZero},
 };
 
+const EnumItems kObjectTypeItems = {{"Platform", Unit::kPlatformObjectType},
+                                    {"Physics Object", Unit::kPhysicsObjectType},
+                                    {"Enemy", Unit::kEnemyObjectType},
+                                    {"Enemy Bullet", Unit::kBulletObjectType},
+                                    {"Character Bullet", Unit::kBulletCharacterObjectType},
+                                    {"Decoration", Unit::kDecorationObjectType},
+                                    {"Wheel", Unit::kWheelObjectType}};
+const EnumItems kMovementTypeItems = {{"Fixed", Unit::kMovementLinear}, {"Physics", Unit::kMovementPhysics}};
+const EnumItems kCollisionTypeItems = {{"No Collide", Unit::kNoCollision}, {"Collide", Unit::kCharacterCollision}};
+const EnumItems kDestroyTypeItems = {{"No Destroy", Unit::kDestroyNo},
+                                     {"Destroy Character", Unit::kDestroyCollision},
+                                     {"Destroy Enemy", Unit::kDestroyEnemyCollision},
+                                     {"Destroy All", Unit::kDestroyAllCollision}};
+
 template <class Kind>
 Kind* attributeOf(const KXModelComponent* component, const char* name) {
   return component != nullptr ? dynamic_cast<Kind*>(component->attributeNamed(name)) : nullptr;
@@ -56,19 +71,11 @@ Kind* attributeOf(const KXModelComponent* component, const char* name) {
 }  // namespace
 
 KXModelObjectAssetUnit::KXModelObjectAssetUnit(const std::string& className) : KXModelObjectAsset(className) {
-  m_objectType = addEnum(this, "Object Type",
-                         {{"Platform", kPlatformObjectType},
-                          {"Physics Object", kPhysicsObjectType},
-                          {"Enemy", kEnemyObjectType},
-                          {"Enemy Bullet", kBulletObjectType},
-                          {"Character Bullet", kBulletCharacterObjectType},
-                          {"Decoration", kDecorationObjectType},
-                          {"Wheel", kWheelObjectType}});
+  m_objectType = addEnum(this, "Object Type", kObjectTypeItems);
   m_objectType->setCaption("Preset");
   moveAttribute(m_objectType, 0);
   m_movement = addAttributeOfKind<KXPAttributeGroup>("Movement");
-  m_movementType =
-      addEnum(this, "Movement Type", {{"Fixed", kMovementLinear}, {"Physics", kMovementPhysics}}, 0, m_movement);
+  m_movementType = addEnum(this, "Movement Type", kMovementTypeItems, 0, m_movement);
   m_movementType->setCaption("Object Type");
   moveAttribute(m_movementType, 1);
   m_linearVelocity = addAttributeOfKind<KXPAttributePoint>("Linear Velocity", 1, m_movement);
@@ -76,15 +83,9 @@ KXModelObjectAssetUnit::KXModelObjectAssetUnit(const std::string& className) : K
   m_angularVelocity = addAttributeOfKind<KXPAttributeFloat>("Angular Velocity", 1, m_movement);
   m_angularVelocity->setDefaultValue(0.0f);
   m_properties = addAttributeOfKind<KXPAttributeGroup>("Properties");
-  m_collisionType = addEnum(this, "Collision Type", {{"No Collide", kNoCollision}, {"Collide", kCharacterCollision}}, 0,
-                            m_properties);
+  m_collisionType = addEnum(this, "Collision Type", kCollisionTypeItems, 0, m_properties);
   m_collisionType->setValue(kCharacterCollision);
-  m_destroyType = addEnum(this, "Destroy Type",
-                          {{"No Destroy", kDestroyNo},
-                           {"Destroy Character", kDestroyCollision},
-                           {"Destroy Enemy", kDestroyEnemyCollision},
-                           {"Destroy All", kDestroyAllCollision}},
-                          0, m_properties);
+  m_destroyType = addEnum(this, "Destroy Type", kDestroyTypeItems, 0, m_properties);
 }
 
 std::string KXModelObjectAssetUnit::objectType() const { return m_objectType->value(); }
@@ -168,8 +169,7 @@ void KXModelObjectAssetUnit::setSpawning(bool spawning) {
                                   ? dynamic_cast<KXModelComponent*>(controller->createModel(kSpawnerClass))
                                   : nullptr;
   if (spawner == nullptr) {
-    debugLog("[KXModelObjectAssetUnit] - %s: no %s to spawn with", kx_catalogue::describe(*this).c_str(),
-             kSpawnerClass);
+    debugLog("[KXModelObjectAssetUnit] - %s: no %s to spawn with", kx_document::describe(*this).c_str(), kSpawnerClass);
     return;
   }
   addComponent(spawner);
@@ -195,6 +195,14 @@ void KXModelObjectAssetUnit::removeComponent(KXModelComponent* component) {
   if (component == nullptr) return;
   if (component == m_wakeup) keepWakeup(nullptr);
   if (component == m_spawner) keepSpawner(nullptr);
+}
+
+void KXModelObjectAssetUnit::loadAttributes(const CCDictionary* entry) {
+  KXModelObjectAsset::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_objectType, kObjectTypeItems);
+  kx_catalogue::reportUnknownKey(m_movementType, kMovementTypeItems);
+  kx_catalogue::reportUnknownKey(m_collisionType, kCollisionTypeItems);
+  kx_catalogue::reportUnknownKey(m_destroyType, kDestroyTypeItems);
 }
 
 void KXModelObjectAssetUnit::loadConnections(const CCDictionary* entry) {

@@ -98,6 +98,8 @@ class KXModelObjectAssetUnit : public KXModelObjectAsset {
   void addComponent(KXModelComponent* component) override;
   // The compound's, then the kept component is forgotten when it is this one.
   void removeComponent(KXModelComponent* component) override;
+  // The asset object's entry; a type that is none of its choices is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   // The asset object's links, then the first component of each class is kept.
   void loadConnections(const cc::CCDictionary* entry) override;
   // A registered unit with a copy of each component (the copies are kept) and of every attribute.

@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectButtonControl.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXPAttributeString.h"
 
 namespace {
@@ -31,7 +32,7 @@ void KXModelObjectButtonControl::fillActionItems() { kx_buttons::offerItems(acti
 
 void KXModelObjectButtonControl::loadAttributes(const cc::CCDictionary* entry) {
   KXModelObjectButton::loadAttributes(entry);
-  kx_buttons::reportUnknownKey(actionAttribute(), kControlItems);
+  kx_catalogue::reportUnknownKey(actionAttribute(), kControlItems);
 }
 
 KXModel* KXModelObjectButtonControl::clone() const { return registerCopy(new KXModelObjectButtonControl()); }

@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectButtonPowerup.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -81,7 +82,7 @@ void KXModelObjectButtonPowerup::refreshAll() {
 
 void KXModelObjectButtonPowerup::loadAttributes(const CCDictionary* entry) {
   KXModelObjectButton::loadAttributes(entry);
-  kx_buttons::reportUnknownKey(m_layering, kLayeringItems);
+  kx_catalogue::reportUnknownKey(m_layering, kLayeringItems);
 }
 
 KXModel* KXModelObjectButtonPowerup::clone() const { return registerCopy(new KXModelObjectButtonPowerup()); }

@@ -6,6 +6,7 @@
 #include "engine/base/CCString.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -129,9 +130,9 @@ void KXModelObjectButtonPurchase::loadAttributes(const CCDictionary* entry) {
       if (legacy->valueForKey("value")->boolValue()) m_purchaseMethod->setValue(kInAppPurchase);
     }
   }
-  kx_buttons::reportUnknownKey(m_type, kTypeItems);
-  kx_buttons::reportUnknownKey(m_purchaseMethod, kMethodItems);
-  kx_buttons::reportUnknownKey(m_adNetwork, kAdNetworkItems);
+  kx_catalogue::reportUnknownKey(m_type, kTypeItems);
+  kx_catalogue::reportUnknownKey(m_purchaseMethod, kMethodItems);
+  kx_catalogue::reportUnknownKey(m_adNetwork, kAdNetworkItems);
   resetInterval();
 }
 

@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectButtonSoundControl.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeSprite.h"
 #include "model/core/KXPAttributeString.h"
@@ -27,7 +28,7 @@ void KXModelObjectButtonSoundControl::fillActionItems() {
 
 void KXModelObjectButtonSoundControl::loadAttributes(const cc::CCDictionary* entry) {
   KXModelObjectButton::loadAttributes(entry);
-  kx_buttons::reportUnknownKey(actionAttribute(), kSoundItems);
+  kx_catalogue::reportUnknownKey(actionAttribute(), kSoundItems);
 }
 
 KXModel* KXModelObjectButtonSoundControl::clone() const { return registerCopy(new KXModelObjectButtonSoundControl()); }

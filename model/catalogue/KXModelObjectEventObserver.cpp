@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectEventObserver.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -58,8 +59,8 @@ CCSize KXModelObjectEventObserver::contentSize() const { return kMarkerSize; }
 
 void KXModelObjectEventObserver::loadAttributes(const CCDictionary* entry) {
   KXModelObject::loadAttributes(entry);
-  kx_buttons::reportUnknownKey(m_eventType, kEventTypeItems);
-  kx_buttons::reportUnknownKey(m_function, kFunctionItems);
+  kx_catalogue::reportUnknownKey(m_eventType, kEventTypeItems);
+  kx_catalogue::reportUnknownKey(m_function, kFunctionItems);
   kx_attributes::setShown(m_playsBeforeRedirect, m_eventType->value() == kSecondPlay);
 }
 

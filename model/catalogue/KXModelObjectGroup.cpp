@@ -3,6 +3,8 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -10,6 +12,13 @@
 #include "platform/DebugLog.h"
 
 using namespace cc;
+
+namespace {
+
+const kx_attributes::EnumItems kSortDirectionItems = {{"X Axis", "gAxisX"}, {"Y Axis", "gAxisY"}};
+const kx_attributes::EnumItems kSortOrderItems = {{"Ascending", "gSortAsc"}, {"Descending", "gSortDesc"}};
+
+}  // namespace
 
 KXModelObjectGroup::KXModelObjectGroup(const std::string& className)
     : KXModelObject(className, "Untitled"), m_objects(new CCArray()) {
@@ -19,12 +28,8 @@ KXModelObjectGroup::KXModelObjectGroup(const std::string& className)
   opacityAttribute()->hide();
   m_autoDepthSorting = addAttributeOfKind<KXPAttributeBoolean>("Auto Depth Sorting");
   m_autoDepthSorting->setDefaultValue(false);
-  m_sortDirection = addAttributeOfKind<KXPAttributeEnum>("Sort Direction");
-  m_sortDirection->addItem("X Axis", "gAxisX");
-  m_sortDirection->addItem("Y Axis", "gAxisY");
-  m_sortOrder = addAttributeOfKind<KXPAttributeEnum>("Sort Order");
-  m_sortOrder->addItem("Ascending", "gSortAsc");
-  m_sortOrder->addItem("Descending", "gSortDesc");
+  m_sortDirection = kx_attributes::addEnum(this, "Sort Direction", kSortDirectionItems);
+  m_sortOrder = kx_attributes::addEnum(this, "Sort Order", kSortOrderItems);
   m_isGroupExpanded = addAttributeOfKind<KXPAttributeBoolean>("Is Group Expanded");
   m_isGroupExpanded->setDefaultValue(true);
   m_isGroupExpanded->hide();
@@ -40,7 +45,7 @@ void KXModelObjectGroup::addObject(KXModelObject* object) {
   if (object == nullptr) return;
   if (object == this) {
     // The game field sorts members into their group: a group inside itself never ends.
-    debugLog("[KXModelObjectGroup] - %s lists itself as a member; skipped", kx_catalogue::describe(*this).c_str());
+    debugLog("[KXModelObjectGroup] - %s lists itself as a member; skipped", kx_document::describe(*this).c_str());
     return;
   }
   m_objects->addObject(object);
@@ -61,8 +66,14 @@ CCDictionary* KXModelObjectGroup::saveConnections() const {
   return entry;
 }
 
+void KXModelObjectGroup::loadAttributes(const CCDictionary* entry) {
+  KXModelObject::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_sortDirection, kSortDirectionItems);
+  kx_catalogue::reportUnknownKey(m_sortOrder, kSortOrderItems);
+}
+
 void KXModelObjectGroup::loadConnections(const CCDictionary* entry) {
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "objects")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "objects")) {
     addObject(kx_catalogue::resolveId<KXModelObject>(*this, "objects", id, "a placed object"));
   }
 }

@@ -33,6 +33,8 @@ class KXModelObjectGroup : public KXModelObject {
 
   // The model's links, then "objects" (no "components").
   cc::CCDictionary* saveConnections() const override;
+  // The object's entry; a sort direction or order that is none of its choices is reported.
+  void loadAttributes(const cc::CCDictionary* entry) override;
   // Only "objects": ids of registered object models (others are skipped, as is the group itself).
   void loadConnections(const cc::CCDictionary* entry) override;
   // A registered group with the same values and no members (a level-section copy fills them).

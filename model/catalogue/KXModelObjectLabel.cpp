@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -21,6 +22,21 @@ namespace {
 
 const CCSize kDefaultSize(100.0f, 100.0f);
 
+using Label = KXModelObjectLabel;
+
+const EnumItems kActionItems = {
+    {"User Text", Label::kCustomVector}, {"Score", Label::kScoreVector}, {"Start Scene Name", Label::kStartSceneName}};
+// The loading screen's labels hold a key that is offered as no item.
+const EnumItems kActionChoices = {{"User Text", Label::kCustomVector},
+                                  {"Score", Label::kScoreVector},
+                                  {"Start Scene Name", Label::kStartSceneName},
+                                  {"Loading Counter", Label::kLoadingCounter}};
+const EnumItems kScoreTypeItems = {
+    {"Distance", "kScoreDistance"}, {"Points", "kScorePoints"}, {"Coins", "kScoreCoins"}};
+const EnumItems kAmountItems = {{"Best", "kScoreBest"}, {"Current", "kScoreCurrent"}, {"Total", "kScoreTotal"}};
+const EnumItems kAlignmentItems = {
+    {"Left", "kCCTextAlignmentLeft"}, {"Center", "kCCTextAlignmentCenter"}, {"Right", "kCCTextAlignmentRight"}};
+
 std::function<int()>& pickedSectionSource() {
   static std::function<int()> source;
   return source;
@@ -29,18 +45,14 @@ std::function<int()>& pickedSectionSource() {
 }  // namespace
 
 KXModelObjectLabel::KXModelObjectLabel() : KXModelObject(kClassName, "Untitled") {
-  m_action = addEnum(this, "Action",
-                     {{"User Text", kCustomVector}, {"Score", kScoreVector}, {"Start Scene Name", kStartSceneName}});
+  m_action = addEnum(this, "Action", kActionItems);
   m_world = addEnum(this, "World", {});
   m_world->hide();
-  m_scoreType = addEnum(this, "Score Type",
-                        {{"Distance", "kScoreDistance"}, {"Points", "kScorePoints"}, {"Coins", "kScoreCoins"}});
+  m_scoreType = addEnum(this, "Score Type", kScoreTypeItems);
   m_scoreType->hide();
-  m_amount = addEnum(this, "Amount", {{"Best", "kScoreBest"}, {"Current", "kScoreCurrent"}, {"Total", "kScoreTotal"}});
+  m_amount = addEnum(this, "Amount", kAmountItems);
   m_amount->hide();
-  m_alignment = addEnum(
-      this, "Alignment",
-      {{"Left", "kCCTextAlignmentLeft"}, {"Center", "kCCTextAlignmentCenter"}, {"Right", "kCCTextAlignmentRight"}});
+  m_alignment = addEnum(this, "Alignment", kAlignmentItems);
   m_alignment->hide();
   m_text = addAttributeOfKind<KXPAttributeString>("Text");
   m_text->setDefaultValue("");
@@ -163,8 +175,12 @@ void KXModelObjectLabel::refreshAll() {
 
 void KXModelObjectLabel::loadAttributes(const CCDictionary* entry) {
   KXModelObject::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_action, kActionChoices);
+  kx_catalogue::reportUnknownKey(m_scoreType, kScoreTypeItems);
+  kx_catalogue::reportUnknownKey(m_amount, kAmountItems);
+  kx_catalogue::reportUnknownKey(m_alignment, kAlignmentItems);
   updateVisibility();
-  kx_catalogue::readSize(entry, "calculatedSize", m_calculatedSize, *this);
+  kx_document::readSize(entry, "calculatedSize", m_calculatedSize, *this);
 }
 
 CCDictionary* KXModelObjectLabel::saveAttributes() const {

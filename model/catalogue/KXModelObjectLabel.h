@@ -65,7 +65,8 @@ class KXModelObjectLabel : public KXModelObject {
   // The world lists of every label, only while the automatic refresh is on.
   static void refreshAll();
 
-  // The object's entry, the visibility rule, then "calculatedSize" when present.
+  // The object's entry, the visibility rule, then "calculatedSize" when present. A fixed choice
+  // ("Action", "Score Type", "Amount", "Alignment") that is none of its items is reported.
   void loadAttributes(const cc::CCDictionary* entry) override;
   cc::CCDictionary* saveAttributes() const override;
   // The compound's links, then the font list.

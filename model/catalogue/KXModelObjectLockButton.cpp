@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/catalogue/KXNode.h"
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -120,8 +121,8 @@ void KXModelObjectLockButton::update(float dt) {
 
 void KXModelObjectLockButton::loadAttributes(const cc::CCDictionary* entry) {
   KXModelObjectButton::loadAttributes(entry);
-  kx_buttons::reportUnknownKey(m_unlock, kUnlockItems);
-  kx_buttons::reportUnknownKey(m_destination, kDestinationItems);
+  kx_catalogue::reportUnknownKey(m_unlock, kUnlockItems);
+  kx_catalogue::reportUnknownKey(m_destination, kDestinationItems);
 }
 
 KXModel* KXModelObjectLockButton::clone() const { return registerCopy(new KXModelObjectLockButton()); }

@@ -1,6 +1,7 @@
 #include "model/catalogue/KXModelObjectManipulator.h"
 
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributeGroup.h"
@@ -26,7 +27,7 @@ std::string KXModelObjectManipulator::controlStyle() const { return m_controlSty
 
 void KXModelObjectManipulator::loadAttributes(const cc::CCDictionary* entry) {
   KXModelObject::loadAttributes(entry);
-  kx_buttons::reportUnknownKey(m_controlStyle, kControlStyleItems);
+  kx_catalogue::reportUnknownKey(m_controlStyle, kControlStyleItems);
 }
 
 KXModel* KXModelObjectManipulator::clone() const { return registerCopy(new KXModelObjectManipulator()); }

@@ -2,6 +2,7 @@
 
 #include "model/catalogue/KXModelObjectLockButton.h"
 #include "model/catalogue/detail/KXButtonAttributes.h"
+#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -116,7 +117,7 @@ CCSize KXModelObjectUnlocker::contentSize() const { return kMarkerSize; }
 
 void KXModelObjectUnlocker::loadAttributes(const CCDictionary* entry) {
   KXModelObject::loadAttributes(entry);
-  kx_buttons::reportUnknownKey(m_unlockType, kUnlockTypeItems);
+  kx_catalogue::reportUnknownKey(m_unlockType, kUnlockTypeItems);
 }
 
 void KXModelObjectUnlocker::loadConnections(const CCDictionary* entry) {

@@ -8,6 +8,7 @@
 #include "model/catalogue/KXScreenFlowButton.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -24,33 +25,29 @@ namespace {
 const char* const kButtonClass = "KXModelObjectButton";
 const char* const kNoAds = "kNoAds";
 
+const EnumItems kInterstitialItems = {
+    {"None", kNoAds},          {"Custom", "kCustom"},         {"AdMob", "kAdMob"},
+    {"AppLovin", "kAppLovin"}, {"Chartboost", "kChartboost"}, {"Facebook", "kFacebook"},
+    {"HeyZap", "kHeyzap"},     {"LeadBolt", "kLeadBolt"},     {"RevMob", "kRevMob"},
+    {"Vungle", "kVungle"}};
+const EnumItems kBannerItems = {
+    {"None", kNoAds}, {"AdMob", "kAdMob"}, {"Facebook", "kFacebook"}, {"HeyZap", "kHeyzap"}, {"RevMob", "kRevMob"}};
+
 std::function<bool()>& adsRemovedSource() {
   static std::function<bool()> source;
   return source;
 }
 
 void readFrames(const CCDictionary* entry, const char* key, int& frames) {
-  if (kx_catalogue::isPresent(entry, key)) frames = entry->valueForKey(key)->intValue();
+  if (kx_document::isPresent(entry, key)) frames = entry->valueForKey(key)->intValue();
 }
 
 }  // namespace
 
 KXModelScreen::KXModelScreen(const std::string& className, const std::string& name)
     : KXModelCompound(className, name), m_children(new CCArray()) {
-  m_adInterstitial = addEnum(this, "Ad Interstitial",
-                             {{"None", kNoAds},
-                              {"Custom", "kCustom"},
-                              {"AdMob", "kAdMob"},
-                              {"AppLovin", "kAppLovin"},
-                              {"Chartboost", "kChartboost"},
-                              {"Facebook", "kFacebook"},
-                              {"HeyZap", "kHeyzap"},
-                              {"LeadBolt", "kLeadBolt"},
-                              {"RevMob", "kRevMob"},
-                              {"Vungle", "kVungle"}});
-  m_adBanner = addEnum(
-      this, "Ad Banner",
-      {{"None", kNoAds}, {"AdMob", "kAdMob"}, {"Facebook", "kFacebook"}, {"HeyZap", "kHeyzap"}, {"RevMob", "kRevMob"}});
+  m_adInterstitial = addEnum(this, "Ad Interstitial", kInterstitialItems);
+  m_adBanner = addEnum(this, "Ad Banner", kBannerItems);
   m_interstitialFrequency = addAttributeOfKind<KXPAttributeFloat>("Ad Interstitials Freq.");
   m_interstitialFrequency->setDefaultValue(1.0f);
   m_bannerFrequency = addAttributeOfKind<KXPAttributeFloat>("Ad Banner Freq.");
@@ -165,6 +162,8 @@ KXModelScreen* KXModelScreen::screenForKey(const std::string& key) {
 
 void KXModelScreen::loadAttributes(const CCDictionary* entry) {
   KXModelCompound::loadAttributes(entry);
+  kx_catalogue::reportUnknownKey(m_adInterstitial, kInterstitialItems);
+  kx_catalogue::reportUnknownKey(m_adBanner, kBannerItems);
   if (entry == nullptr) return;
   m_key = entry->valueForKey("key")->m_sString;
   if (m_key == "KXPScreenLoading") m_key = "KXPScreenStart";
@@ -172,7 +171,7 @@ void KXModelScreen::loadAttributes(const CCDictionary* entry) {
   readFrames(entry, "idleFrames", m_idleFrames);
   readFrames(entry, "closeFrames", m_closeFrames);
   // Any text sets it, "0" included: writers store the key only when it is set.
-  if (kx_catalogue::isPresent(entry, "loopIdleAnimation")) m_loopIdleAnimation = true;
+  if (kx_document::isPresent(entry, "loopIdleAnimation")) m_loopIdleAnimation = true;
 }
 
 CCDictionary* KXModelScreen::saveAttributes() const {
@@ -187,11 +186,11 @@ CCDictionary* KXModelScreen::saveAttributes() const {
 
 void KXModelScreen::loadConnections(const CCDictionary* entry) {
   KXModelCompound::loadConnections(entry);
-  if (kx_catalogue::arrayOf(entry, "children") == nullptr) {
+  if (kx_document::arrayOf(entry, "children") == nullptr) {
     debugLog("[KXModelScreen] warning no children for restore connection");
     return;
   }
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "children")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "children")) {
     addChild(kx_catalogue::resolveId<KXModelObject>(*this, "children", id, "a placed object"));
   }
 }

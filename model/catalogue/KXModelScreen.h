@@ -74,7 +74,7 @@ class KXModelScreen : public KXModelCompound {
   void setBannerCounter(int count) { m_bannerCounter = count; }
 
   // The model's entry, then "key" ("KXPScreenLoading" reads as "KXPScreenStart") and the frame counts
-  // and loop flag when present.
+  // and loop flag when present. An ad network that is none of its choices is reported.
   void loadAttributes(const cc::CCDictionary* entry) override;
   cc::CCDictionary* saveAttributes() const override;
   // The compound's links, then "children": ids of object models (others are skipped).

@@ -2,10 +2,10 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelLinkTargets.h"
-#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -25,7 +25,7 @@ void KXPAttributeSprite::setSpriteContainer(KXModel* container) {
 }
 
 void KXPAttributeSprite::loadConnections(const CCDictionary* links) {
-  if (!kx_detail::isPresent(links, "value")) return;
+  if (!kx_document::isPresent(links, "value")) return;
   const unsigned int id = links->valueForKey("value")->uintValue();
   KXModel* found = KXModelController::sharedInstance()->modelById(id);
   m_spriteContainer = asSpriteContainer(found);
@@ -33,8 +33,7 @@ void KXPAttributeSprite::loadConnections(const CCDictionary* links) {
     target->setEffectsEnabled(m_needsTexture);
     return;
   }
-  debugLog("[KXPAttributeSprite] - object type id mismatch: %s links id %u, which is %s", describe().c_str(), id,
-           found != nullptr ? found->className().c_str() : "no registered model");
+  debugLog("[KXPAttributeSprite] - object type id mismatch");
 }
 
 CCDictionary* KXPAttributeSprite::saveConnections() const {

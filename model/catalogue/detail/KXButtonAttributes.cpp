@@ -1,11 +1,9 @@
 #include "model/catalogue/detail/KXButtonAttributes.h"
 
-#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeGroup.h"
-#include "platform/DebugLog.h"
 
 namespace kx_buttons {
 
@@ -17,18 +15,6 @@ KXPAttributeEnum* addEnum(KXModel* model, const std::string& name, const Items& 
 
 void offerItems(KXPAttributeEnum* attribute, const Items& items) {
   for (const auto& [key, caption] : items) attribute->addItem(caption, key);
-}
-
-void reportUnknownKey(const KXPAttributeEnum* attribute, const Items& items) {
-  const std::string& key = attribute->value();
-  // An empty key is the enumeration's own report.
-  if (key.empty()) return;
-  for (const Item& item : items) {
-    if (key == item.first) return;
-  }
-  const KXModel* owner = attribute->owner();
-  debugLog("[%s] - %s: \"%s\" holds \"%s\", which is none of its choices; kept", owner->className().c_str(),
-           kx_catalogue::describe(*owner).c_str(), attribute->name().c_str(), key.c_str());
 }
 
 void placeAfter(KXModel* model, KXPAttribute* attribute, const KXPAttribute* anchor) {

@@ -22,9 +22,6 @@ KXPAttributeEnum* addEnum(KXModel* model, const std::string& name, const Items& 
                           KXPAttributeGroup* group = nullptr);
 // Offers the items in order: only the first can change the selection, and only an empty one.
 void offerItems(KXPAttributeEnum* attribute, const Items& items);
-// One log line when a key read from a document is none of the items. The key is kept: the getters
-// compare keys, so it reads as none of the choices, as it did where the document was made.
-void reportUnknownKey(const KXPAttributeEnum* attribute, const Items& items);
 // Moves the attribute to stand right behind the anchor (both the model's).
 void placeAfter(KXModel* model, KXPAttribute* attribute, const KXPAttribute* anchor);
 // A model id the way enumeration keys write it ("%d").

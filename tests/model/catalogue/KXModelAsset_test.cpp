@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelAssetObstacle.h"
 #include "model/catalogue/KXModelObjectAsset.h"
@@ -63,6 +65,29 @@ TEST_F(AssetTest, AnAssetObjectWithoutAnAssetHasNoPicturesComponentsShapeOrSound
   EXPECT_FALSE(placed->hasValidCollisionShape());
   EXPECT_EQ(placed->idleSound(), nullptr);
   EXPECT_TRUE(placed->contentSize().equals(CCSize(100.0f, 100.0f)));
+}
+
+// Where the format makes a plain object of a "KXModelObjectAsset" entry, the catalogue makes an asset
+// object, so that a placed asset keeps its "Asset" link and the runtime can place it as an asset
+// object. It is still listed, saved and copied as a "KXModelObject".
+TEST_F(AssetTest, TheAssetObjectRowMakesAnAssetObjectListedAsAPlainObjectOnPurpose) {
+  KXModelAssetObstacle* obstacle =
+      dynamic_cast<KXModelAssetObstacle*>(controller().createModel("KXModelAssetObstacle"));
+  ASSERT_NE(obstacle, nullptr);
+  load({dict({{"className", str("KXModelObjectAsset")}, {"id", str("40")}})},
+       {dict({{"id", str("40")}, {"Asset", link(obstacle)}})});
+  KXModelObjectAsset* placed = model<KXModelObjectAsset>(40);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->asset(), obstacle);
+  EXPECT_EQ(placed->className(), "KXModelObject");
+  EXPECT_EQ(controller().modelsOfClass("KXModelObject"), std::vector<KXModel*>{placed});
+  EXPECT_TRUE(controller().modelsOfClass("KXModelObjectAsset").empty());
+  EXPECT_STREQ(placed->saveAttributes()->valueForKey("className")->getCString(), "KXModelObject");
+
+  KXModelObjectAsset* copy = dynamic_cast<KXModelObjectAsset*>(placed->clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->className(), "KXModelObject");
+  EXPECT_EQ(copy->asset(), obstacle);
 }
 
 TEST_F(AssetTest, AFreshObstacleIsNamedObstacleAndHoldsAnEmptyUnregisteredPolygon) {

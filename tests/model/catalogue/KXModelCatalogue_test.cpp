@@ -16,8 +16,11 @@
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/catalogue/KXNode.h"
 #include "model/core/KXPAttributeAction.h"
+#include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeShape.h"
+#include "tests/model/catalogue/ButtonTestSupport.h"
 #include "tests/model/catalogue/CatalogueTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 using namespace cc;
 using namespace catalogue_testing;
@@ -127,4 +130,98 @@ TEST_F(CatalogueDocumentTest, ALinkedDocumentReadsWritesAndReadsBackTheSame) {
   expectRoundTrip();
   EXPECT_EQ(model<KXModelScreen>(2)->childCount(), 3u);
   EXPECT_EQ(model<KXNode>(7)->output("UI")->linkedInput(), model<KXNode>(6)->input());
+}
+
+TEST_F(CatalogueDocumentTest, AKeyAnEnumerationDoesNotKnowIsReportedOnceAndKept) {
+  struct Row {
+    const char* className;
+    const char* attribute;
+    const char* key;
+  };
+  const Row rows[] = {
+      {"KXModelScreen", "Ad Interstitial", "kIronSource"},
+      {"KXModelScreenScene", "Ad Banner", "kUnityAds"},
+      {"KXModelObjectGroup", "Sort Direction", "gAxisZ"},
+      {"KXModelObjectGroup", "Sort Order", "gSortRandom"},
+      {"KXModelObjectLabel", "Action", "kTimerVector"},
+      {"KXModelObjectLabel", "Score Type", "kScoreGems"},
+      {"KXModelObjectLabel", "Amount", "kScoreWorst"},
+      {"KXModelObjectLabel", "Alignment", "kCCTextAlignmentJustified"},
+      {"KXModelObjectButtonControl", "Action", "kFromANewerEditor"},
+      {"KXModelObjectButtonSoundControl", "Action", "kFromANewerEditor"},
+      {"KXModelObjectButtonPowerup", "Layering", "kFromANewerEditor"},
+      {"KXModelObjectButtonPurchase", "Purchase Method", "kFromANewerEditor"},
+      {"KXModelObjectLockButton", "Destination", "kFromANewerEditor"},
+      {"KXModelObjectLockButton", "Unlock", "kFromANewerEditor"},
+      {"KXModelObjectUnlocker", "Unlock Type", "kFromANewerEditor"},
+      {"KXModelObjectManipulator", "Control Style", "kFromANewerEditor"},
+      {"KXModelObjectAccelerometer", "Active Axes", "kFromANewerEditor"},
+      {"KXModelObjectEventObserver", "Event Type", "kFromANewerEditor"},
+      {"KXModelObjectEventObserver", "Function", "kFromANewerEditor"},
+      {"KXModelAssetPowerup", "Powerup Type", "kPowerupShield"},
+      {"KXModelAssetPowerup", "Animation Placement", "kPowerupCameraConstraint"},
+      {"KXModelAssetPowerup", "Animation Behaviour", "kBlendBehaviour"},
+      {"KXModelObjectAssetParticlesEmitter", "Position Type", "kCCPositionTypeLocal"},
+      {"KXModelAssetCharacter", "Purchase Method", "kSubscription"},
+      {"KXModelAssetCharacter", "Ad Network", "kAdMob"},
+      {"KXModelObjectAssetUnit", "Object Type", "kBossObjectType"},
+      {"KXModelObjectAssetUnit", "Movement Type", "kMovementBezier"},
+      {"KXModelObjectAssetUnit", "Collision Type", "kSensorCollision"},
+      {"KXModelObjectAssetUnit", "Destroy Type", "kDestroyTimeout"},
+      {"KXModelObjectAssetLogic", "Affect operation", "kSubtract"},
+      {"KXModelObjectAssetScreenJump", "Function", "kNextCheckpointJump"},
+      {"KXModelComponentMove", "Mathematical Operation", "kDivide"},
+      {"KXModelComponentMotor", "Event", "kEventLongPress"},
+      {"KXModelComponentSlide", "Event", "kSwipe-Pad-4"},
+      {"KXModelComponentMove", "Event", "kButton-Jump-1"},
+      {"KXModelComponentIsoJump", "Event", "kSwitch-"},
+      {"KXModelComponentSpawner", "Spawn Action", "kBurstSpawning"},
+      {"KXModelComponentWakeup", "Wake Up", "kDistanceBasedSleep"},
+      {"KXModelComponentWakeup", "Sleep", "kCollisionBasedWakeup"},
+      {"KXModelObjectAssetPath", "Play Mode", "kPlayModeRandom"},
+      {"KXModelObjectAssetPath", "Affected Asset", "kEnemies"},
+      {"KXModelObjectAssetPath", "Image Transition", "kFade"},
+  };
+  for (const Row& row : rows) {
+    controller().clean();
+    testing_support::LogCapture log;
+    load({entry(row.className, 1, {{row.attribute, selected(row.key)}})});
+    const KXModel* loaded = controller().modelById(1);
+    ASSERT_NE(loaded, nullptr) << row.className;
+    EXPECT_EQ(attributeOfKind<KXPAttributeEnum>(loaded, row.attribute)->value(), row.key) << row.className;
+    EXPECT_EQ(log.count(std::string("[") + row.className + "] - " + row.className + " 1: \"" + row.attribute +
+                        "\" holds \"" + row.key + "\", which is none of its choices; kept"),
+              1u)
+        << row.className << " " << row.attribute;
+    EXPECT_EQ(log.count("none of its choices"), 1u) << row.className << " " << row.attribute;
+  }
+
+  // Keys that are no item but are known: the loading screen's counter label, a plain button's action,
+  // which names a screen's own handler, and the trigger vocabulary of every component "Event" (control
+  // names included, '-' and all). Lists that the document fills (fonts, worlds, asset ids) are no
+  // fixed choices.
+  const Row known[] = {
+      {"KXModelObjectLabel", "Action", "kLoadingCounter"},
+      {"KXModelObjectButton", "Action", "kStartButton"},
+      {"KXModelComponentMove", "Event", "kSwipe-Pad-3"},
+      {"KXModelComponentIsoJump", "Event", "kButton-Jump-0"},
+      {"KXModelComponentMotor", "Event", "kSwitch-Gears-1"},
+      {"KXModelComponentSlide", "Event", "kButton-Left-Hand-0"},
+      {"KXModelComponentSlide", "Event", "kEventCollision"},
+      {"KXModelComponentMove", "Event", "kEventStart"},
+      {"KXModelObjectLabel", "Font", "77"},
+      {"KXModelObjectLabel", "World", "kWorld7"},
+      {"KXModelComponentMotor", "Affected asset", "12"},
+      {"KXModelObjectAssetLogic", "Affected asset", "12"},
+      {"KXModelObjectAssetPath", "Asset", "12"},
+      {"KXModelScreen", "Background Scene", "World 1"},
+  };
+  for (const Row& row : known) {
+    controller().clean();
+    testing_support::LogCapture log;
+    load({entry(row.className, 1, {{row.attribute, selected(row.key)}})});
+    EXPECT_EQ(attributeOfKind<KXPAttributeEnum>(controller().modelById(1), row.attribute)->value(), row.key)
+        << row.className << " " << row.attribute;
+    EXPECT_EQ(log.count("none of its choices"), 0u) << row.className << " " << row.attribute;
+  }
 }

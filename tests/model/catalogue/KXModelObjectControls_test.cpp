@@ -16,7 +16,6 @@
 #include "model/core/KXPAttributePoint.h"
 #include "tests/model/catalogue/ButtonTestSupport.h"
 #include "tests/model/catalogue/CatalogueTestSupport.h"
-#include "tests/support/LogCapture.h"
 
 using namespace cc;
 using namespace catalogue_testing;
@@ -170,40 +169,4 @@ TEST_F(ControlObjectTest, ASelectorTakesTheFirstFontKnownAtItsConstructionUnless
   EXPECT_EQ(selector->unlockNo(), nullptr);
   // A sound is no animation.
   EXPECT_EQ(selector->unlockSuggestion(), nullptr);
-}
-
-TEST_F(ControlObjectTest, ChoicesThatAreNoneOfTheItemsAreReportedOnceAndKept) {
-  struct Row {
-    const char* className;
-    const char* attribute;
-  };
-  const Row rows[] = {
-      {"KXModelObjectManipulator", "Control Style"},      {"KXModelObjectAccelerometer", "Active Axes"},
-      {"KXModelObjectEventObserver", "Event Type"},       {"KXModelObjectEventObserver", "Function"},
-      {"KXModelObjectLockButton", "Destination"},         {"KXModelObjectLockButton", "Unlock"},
-      {"KXModelObjectUnlocker", "Unlock Type"},           {"KXModelObjectButtonPowerup", "Layering"},
-      {"KXModelObjectButtonPurchase", "Purchase Method"}, {"KXModelObjectButtonControl", "Action"},
-      {"KXModelObjectButtonSoundControl", "Action"},
-  };
-  for (const Row& row : rows) {
-    controller().clean();
-    testing_support::LogCapture log;
-    load({dict({{"className", str(row.className)},
-                {"id", str("1")},
-                {row.attribute, dict({{"selectedStringValue", str("kFromANewerEditor")}})}})});
-    const KXModel* loaded = controller().modelById(1);
-    ASSERT_NE(loaded, nullptr) << row.className;
-    EXPECT_EQ(attributeOfKind<KXPAttributeEnum>(loaded, row.attribute)->value(), "kFromANewerEditor") << row.className;
-    EXPECT_EQ(log.count(std::string(row.className) + " 1: \"" + row.attribute +
-                        "\" holds \"kFromANewerEditor\", which is none of its choices; kept"),
-              1u)
-        << row.className << " " << row.attribute;
-  }
-  // Keys outside a plain button's list are the screens' business: no report.
-  controller().clean();
-  testing_support::LogCapture log;
-  load({dict({{"className", str("KXModelObjectButton")},
-              {"id", str("1")},
-              {"Action", dict({{"selectedStringValue", str("kStartButton")}})}})});
-  EXPECT_EQ(log.count("none of its choices"), 0u);
 }

@@ -125,6 +125,23 @@ TEST_F(LabelTest, OnlyAUserTextWithAFontKeepsAndSavesItsMeasuredSize) {
   set(text, "Text", "Back");
   EXPECT_TRUE(text->calculatedSize().equals(CCSize(100.0f, 100.0f)));  // the empty text reset it
   EXPECT_EQ(text->saveAttributes()->objectForKey("calculatedSize"), nullptr);
+
+  // A user text whose "Font" names a sound, or no model at all, has no measure of its own.
+  for (const char* fontKey : {"4", "99"}) {
+    controller().clean();
+    load({dict({{"className", str("KXModelFont")}, {"id", str("2")}}),
+          dict({{"className", str("KXModelSound")}, {"id", str("4")}}),
+          dict({{"className", str("KXModelObjectLabel")},
+                {"id", str("3")},
+                {"Text", dict({{"value", str("Hello")}})},
+                {"Font", dict({{"selectedStringValue", str(fontKey)}})},
+                {"calculatedSize", str("{120.500,40.000}")}})},
+         {dict({{"id", str("3")}})});
+    text = model<KXModelObjectLabel>(3);
+    ASSERT_EQ(dynamic_cast<KXPAttributeEnum*>(text->attributeNamed("Font"))->value(), fontKey);
+    EXPECT_TRUE(text->contentSize().equals(CCSize(100.0f, 100.0f))) << fontKey;
+    EXPECT_TRUE(text->calculatedSize().equals(CCSize(100.0f, 100.0f))) << fontKey;
+  }
 }
 
 TEST_F(LabelTest, ALoadingBarIsNamedAndCopiedAsOne) {

@@ -36,7 +36,7 @@ TEST_F(ObjectTest, DeclaresTheTransformInOrderWithItsDefaults) {
   EXPECT_FALSE(object->attributeNamed("Locked")->isVisible());
   EXPECT_TRUE(object->attributeNamed("Opacity")->isVisible());
 
-  // The asset row makes the same plain object, listed under its own class.
+  // The asset row makes an asset object (pinned with the assets), listed with the plain objects.
   KXModel* asset = controller().createModel("KXModelObjectAsset");
   ASSERT_NE(dynamic_cast<KXModelObject*>(asset), nullptr);
   EXPECT_TRUE(asset->isClass("KXModelObject"));
@@ -79,18 +79,29 @@ TEST_F(ObjectTest, AnchoredPositionKeepsTheDistanceToTheNearestEdge) {
       {{1000.0f, 320.0f}, {1144.0f, 320.0f}},  // beyond 0.7 of 1136: 136 from the right edge
       {{300.0f, 320.0f}, {300.0f, 320.0f}},    // below 0.3: from the left edge, whose origin is 0
       {{600.0f, 320.0f}, {600.0f, 320.0f}},
-      // 448 and 192 are 0.7 and 0.3 of 640 exactly: the comparisons are strict.
-      {{600.0f, 448.0f}, {600.0f, 448.0f}},
-      {{600.0f, 192.0f}, {600.0f, 192.0f}},
       {{600.0f, 500.0f}, {600.0f, 500.0f}},  // the visible height is the design height
   };
   KXModelObject object("KXModelObject", "");
-  for (const Case& test : cases) {
+  const auto expectAnchored = [&object](const Case& test) {
     object.setPosition(test.position);
     const CCPoint anchored = object.anchoredPosition(0.0f, 0);
     EXPECT_FLOAT_EQ(anchored.x, test.anchored.x) << test.position.x << "," << test.position.y;
     EXPECT_FLOAT_EQ(anchored.y, test.anchored.y) << test.position.x << "," << test.position.y;
-  }
+  };
+  for (const Case& test : cases) expectAnchored(test);
+
+  // Cropped top and bottom: 568 of the 640 design points show, from y 36. 448 and 192 are 0.7 and 0.3
+  // of 640 exactly, and the comparisons are strict, so those stay where they are.
+  view->setDesignResolutionSize(1136.0f, 640.0f, kResolutionNoBorder);
+  ASSERT_TRUE(CCDirector::sharedDirector()->getVisibleSize().equals(CCSize(1136.0f, 568.0f)));
+  ASSERT_TRUE(CCDirector::sharedDirector()->getVisibleOrigin().equals(CCPoint(0.0f, 36.0f)));
+  const Case cropped[] = {
+      {{600.0f, 448.0f}, {600.0f, 448.0f}},
+      {{600.0f, 192.0f}, {600.0f, 192.0f}},
+      {{600.0f, 500.0f}, {600.0f, 464.0f}},  // 140 below the top edge at 604
+      {{600.0f, 100.0f}, {600.0f, 136.0f}},  // 100 above the bottom edge at 36
+  };
+  for (const Case& test : cropped) expectAnchored(test);
 
   // Portrait design under no border: the visible origin shifts both near edges.
   settings->loadAttributes(parse(dict({{"id", str("1")}, {"orientation", str("KXPScreenOrientationPortrait")}})));

@@ -125,6 +125,23 @@ TEST_F(PolygonTest, FixturesAreScaledToMetresWithYFlipped) {
   EXPECT_FLOAT_EQ(round.definition().friction, 0.2f);
   EXPECT_EQ(round.definition().density, 0.0f);
   EXPECT_EQ(round.definition().filter.maskBits, 0xFFFF);
+  // Off the origin the centre flips with y; the radius follows the size of x's scale, mirrored or not.
+  KXModelCircle offCentre;
+  offCentre.addPoint(CCPoint(10, 20));
+  offCentre.addPoint(CCPoint(40, 20));
+  const struct {
+    float sx, sy;
+    b2Vec2 centre;
+    float radius;
+  } scales[] = {{2, 2, {1, -2}, 3}, {-2, 3, {-1, -3}, 3}, {1, -1, {0.5f, 1}, 1.5f}};
+  for (const auto& scale : scales) {
+    KXFixtureDefinition placed = offCentre.fixtureDef(scale.sx, scale.sy);
+    ASSERT_TRUE(placed.hasShape()) << scale.sx << "," << scale.sy;
+    const b2CircleShape* placedDisc = static_cast<const b2CircleShape*>(placed.shape());
+    EXPECT_FLOAT_EQ(placedDisc->m_p.x, scale.centre.x) << scale.sx << "," << scale.sy;
+    EXPECT_FLOAT_EQ(placedDisc->m_p.y, scale.centre.y) << scale.sx << "," << scale.sy;
+    EXPECT_FLOAT_EQ(placedDisc->m_radius, scale.radius) << scale.sx << "," << scale.sy;
+  }
 
   KXModelPolygon box;
   box.makeShape(CCSize(40, 20), CCPoint(0, 10));

@@ -82,6 +82,21 @@ TEST_F(AnimationCurveTest, ValueAtHoldsTheEndValuesOutsideTheKeysAndInterpolates
   EXPECT_EQ(curve->valueAt(1.5f), 0.0f);
 }
 
+TEST_F(AnimationCurveTest, TheDefaultCubicModeBendsTowardsEachSegmentsHandles) {
+  // Keys 0, 10, 30 at 0, 1, 2 s: the middle key's handles are 2.5 and 17.5, the end keys' their values.
+  // Away from a segment's midpoint the cubic parts from the straight line (2.5, 7.5, 15, 25 here), and
+  // each segment reads the out handle of its first key and the in handle of its second.
+  const auto rising = curveOf({{0.0f, 0.0f}, {1.0f, 10.0f}, {2.0f, 30.0f}});
+  ASSERT_EQ(rising->mode(), KXAnimationCurve::kModeCubic);
+  const struct {
+    float time;
+    float value;
+  } rows[] = {{0.25f, 0.5078125f}, {0.75f, 5.2734375f}, {1.25f, 16.2890625f}, {1.75f, 27.9296875f}};
+  for (const auto& row : rows) EXPECT_FLOAT_EQ(rising->valueAt(row.time), row.value) << row.time;
+  // Two keys whose handles are their own values still ease in and out.
+  EXPECT_FLOAT_EQ(curveOf({{1.0f, 2.0f}, {3.0f, 6.0f}})->valueAt(1.5f), 2.625f);
+}
+
 TEST_F(AnimationCurveTest, LoadKeepsTheFileHandlesAndItsOrderWhileACloneRecomputesThem) {
   KXAnimationCurve curve;
   // Five strings: two keys, the odd last one ignored; keys out of time order stay as stored.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXModel.h"
@@ -49,8 +52,8 @@ TEST_F(SpriteAttributeTest, LinksOnlySpriteContainersAndHandsThemTheTextureFlag)
   icon->loadConnections(parse(dict({{"value", str(std::to_string(container->id()))}})));
   icon->loadConnections(parse(dict({{"value", str("4000")}})));
   EXPECT_EQ(icon->spriteContainer(), nullptr);
-  EXPECT_EQ(log.count("[KXPAttributeSprite] - object type id mismatch"), 2u);
-  EXPECT_EQ(log.count("KXModelSound"), 1u);
+  // The line stands word for word, for a model of another class as for an id that names nothing.
+  EXPECT_EQ(log.lines(), std::vector<std::string>(2, "[KXPAttributeSprite] - object type id mismatch"));
   EXPECT_EQ(icon->saveConnections()->count(), 0u);
 
   // The setter notifies the owner, and passes the flag again at each link.
