@@ -87,10 +87,11 @@ void LanternRun::build() {
   m_screens.characters = characterScreen();
   m_screens.hud = hud();
   m_screens.pause = pauseOverlay();
-  m_screens.restStop = restStopOverlay();
-  m_screens.dawn = dawnOverlay();
   m_screens.gameOver = gameOverOverlay();
   m_screens.field = gameField();
+  // After the field, so that the screens made before keep their ids.
+  m_screens.restStop = restStopOverlay();
+  m_screens.dawn = dawnOverlay();
   linkLevelSelect();
   linkResume();
   screenFlow();

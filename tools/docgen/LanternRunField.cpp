@@ -590,7 +590,7 @@ void LanternRun::meadowSection(KXModelScreenScene& field) {
   Placement::transformChanged(*puddle);
   unit(*meadow, "Crate", m_assetModels.crate, KXModelObjectAssetUnit::kPhysicsObjectType, Art{2200, kGroundTop + 32},
        3);
-  // Up where a held jump reaches.
+  // Up where a jump reaches.
   assetObject<KXModelObjectAssetPowerup>(*meadow, KXModelObjectAssetPowerup::kClassName, "Star", m_assetModels.star,
                                          Art{1700, kStanding + 110}, 1.6f, 3);
 }
