@@ -423,12 +423,13 @@ void collectIds(const cc::CCObject* value, std::vector<std::string>& ids) {
 // The document's key codes that the key table gives a key (letters, digits and punctuation by their
 // character, named keys from 0x01000000 on).
 bool isKeyTableCode(int code) {
-  static const std::set<int> named = {0x01000000, 0x01000001, 0x01000005, 0x01000006, 0x01000007, 0x01000010,
-                                      0x01000011, 0x01000012, 0x01000013, 0x01000014, 0x01000015, 0x01000020,
-                                      0x01000021, 0x01000023, 0x01000024};
+  static const std::set<int> named = {0x01000000, 0x01000001, 0x01000005, 0x01000006, 0x01000007,
+                                      0x01000010, 0x01000011, 0x01000012, 0x01000013, 0x01000014,
+                                      0x01000015, 0x01000020, 0x01000021, 0x01000023, 0x01000024};
   static const std::string characters = " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ`-=[]\\;',./*+";
   if (code >= 0x01000030 && code <= 0x0100003B) return true;  // F1 to F12
-  return named.count(code) == 1 || (code > 0 && code < 0x80 && characters.find(static_cast<char>(code)) != std::string::npos);
+  return named.count(code) == 1 ||
+         (code > 0 && code < 0x80 && characters.find(static_cast<char>(code)) != std::string::npos);
 }
 
 // The trigger key of a component model.
@@ -658,7 +659,8 @@ TEST_F(ExampleDocument, PlacesUnitsThatDoWhatTheirObjectTypesSay) {
     }
     // A unit hurts a runner on touch with the destroy type that hits characters; its damage
     // component only says how much.
-    const bool hurts = unit->destroyType() == Unit::kDestroyCollision || unit->destroyType() == Unit::kDestroyAllCollision;
+    const bool hurts =
+        unit->destroyType() == Unit::kDestroyCollision || unit->destroyType() == Unit::kDestroyAllCollision;
     const bool damages = asset->componentOfClass(KXModelComponentDamage::kClassName) != nullptr;
     if (preset->hurtsRunners) {
       EXPECT_TRUE(hurts);
@@ -791,8 +793,8 @@ TEST_F(ExampleDocument, TriggersEveryComponentWithWhatItReads) {
   }
 
   // One motor per asset: two would each pin the same body's velocity every frame.
-  for (const std::string& className : {std::string(KXModelAssetObstacle::kClassName),
-                                       std::string(KXModelAssetCharacter::kClassName)}) {
+  for (const std::string& className :
+       {std::string(KXModelAssetObstacle::kClassName), std::string(KXModelAssetCharacter::kClassName)}) {
     for (const KXModelCompound* asset : modelsOf<KXModelCompound>(className)) {
       EXPECT_LE(componentsOf<KXModelComponentMotor>(asset).size(), 1u) << asset->name();
     }
@@ -821,8 +823,9 @@ TEST_F(ExampleDocument, BindsKeysAndPowerupsThatWork) {
   const KXModelScreenScene* field = theField();
   ASSERT_NE(field, nullptr);
   const auto* runner = dynamic_cast<const KXModelComponentCharacterGameplaySettings*>(
-      modelsOf<KXModelAssetCharacter>(KXModelAssetCharacter::kClassName).at(0)->componentOfClass(
-          KXModelComponentCharacterGameplaySettings::kClassName));
+      modelsOf<KXModelAssetCharacter>(KXModelAssetCharacter::kClassName)
+          .at(0)
+          ->componentOfClass(KXModelComponentCharacterGameplaySettings::kClassName));
   ASSERT_NE(runner, nullptr);
   bool gameplay = false;
   for (const KXModelAssetPowerup* powerup : modelsOf<KXModelAssetPowerup>(KXModelAssetPowerup::kClassName)) {
@@ -871,8 +874,8 @@ TEST_F(ExampleDocument, LinksEveryNavigationAndUsesEveryButtonBehaviour) {
       ASSERT_NE(node, nullptr) << screen->name();
       // Plain buttons and lock buttons navigate; the other kinds act on their own when pressed.
       for (const KXModelObjectButton* button : childrenOf<KXModelObjectButton>(screen->children())) {
-        const bool navigates = button->isClass(KXModelObjectButton::kClassName) ||
-                               button->isClass(KXModelObjectLockButton::kClassName);
+        const bool navigates =
+            button->isClass(KXModelObjectButton::kClassName) || button->isClass(KXModelObjectLockButton::kClassName);
         if (navigates && button->hasScreenLink()) {
           EXPECT_TRUE(leadsOn(node, button->name())) << screen->name() << ": " << button->name();
         }
@@ -917,7 +920,8 @@ TEST_F(ExampleDocument, LinksEveryNavigationAndUsesEveryButtonBehaviour) {
 
   // Lock buttons: one bought with coins; the unlockers of the current and the next section each have
   // a level-select button to open (the next: a section that follows another of the same field).
-  const std::vector<KXModelObjectLockButton*> locks = modelsOf<KXModelObjectLockButton>(KXModelObjectLockButton::kClassName);
+  const std::vector<KXModelObjectLockButton*> locks =
+      modelsOf<KXModelObjectLockButton>(KXModelObjectLockButton::kClassName);
   bool bought = false, follows = false;
   const std::vector<KXModel*> sections = controller().modelsOfClass(KXModelLevelSection::kClassName);
   for (const KXModelObjectLockButton* lock : locks) {

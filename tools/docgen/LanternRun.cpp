@@ -208,9 +208,10 @@ KXModelScreen* LanternRun::loadingScreen() {
 
 KXModelObjectLockButton* LanternRun::levelSelect(KXModelScreen* menu, const std::string& name,
                                                  const std::string& caption, Art at) {
-  auto* button = static_cast<KXModelObjectLockButton*>(
-      m_place.button(menu, {name, "button_wide", at, KXModelObjectButton::kNoAction, caption, kLockButton, "", -1, ""}));
-  DocumentBuilder::attribute<KXPAttributeSprite>(*button, "Locked Image").setSpriteContainer(m_assets.container("lock"));
+  auto* button = static_cast<KXModelObjectLockButton*>(m_place.button(
+      menu, {name, "button_wide", at, KXModelObjectButton::kNoAction, caption, kLockButton, "", -1, ""}));
+  DocumentBuilder::attribute<KXPAttributeSprite>(*button, "Locked Image")
+      .setSpriteContainer(m_assets.container("lock"));
   DocumentBuilder::attribute<KXPAttributeSprite>(*button, "Locked Image Selected")
       .setSpriteContainer(m_assets.container("lock"));
   // Pressed while open, it picks its section; the run then starts there.
@@ -346,24 +347,24 @@ KXModelScreen* LanternRun::hud() {
   // star that shows once a run nears its best.
   m_place.button(hud,
                  {"Jump", "button_arrow_right", Art{1180, 90}, "kCharacterJumpButton", "", kControlButton, "", -1, ""});
-  KXModelObjectButton* slide = m_place.button(
-      hud, {"Slide", "button_arrow_left", Art{100, 90}, "kInputControllerActionButton", "", kControlButton, "",
-            kDownKey, ""});
+  KXModelObjectButton* slide =
+      m_place.button(hud, {"Slide", "button_arrow_left", Art{100, 90}, "kInputControllerActionButton", "",
+                           kControlButton, "", kDownKey, ""});
   // The left arrow turned to point down.
   slide->setRotation(-90);
   Placement::transformChanged(*slide);
-  auto* shield = static_cast<KXModelObjectButtonPowerup*>(m_place.button(
-      hud, {"Shield", "powerup_shield", Art{1060, 90}, std::to_string(m_assetModels.shield->id()), "",
-            KXModelObjectButtonPowerup::kClassName, "", -1, "powerup_shield"}));
+  auto* shield = static_cast<KXModelObjectButtonPowerup*>(
+      m_place.button(hud, {"Shield", "powerup_shield", Art{1060, 90}, std::to_string(m_assetModels.shield->id()), "",
+                           KXModelObjectButtonPowerup::kClassName, "", -1, "powerup_shield"}));
   DocumentBuilder::setPoint(*shield, "Label Offset", cc::CCPoint(30, -30));
   DocumentBuilder::setBool(*shield, "Unlimited Use", false);
   DocumentBuilder::setFloat(*shield, "Max Refill", 3);
   // Used up, the stock fills up to three again after five minutes.
   DocumentBuilder::setFloat(*shield, "Refill Timeout", 5);
   // As often as wanted, but only once the run has come nine tenths of the way to the best distance.
-  auto* star = static_cast<KXModelObjectButtonPowerup*>(m_place.button(
-      hud, {"Star", "particle_star", Art{940, 90}, std::to_string(m_assetModels.star->id()), "",
-            KXModelObjectButtonPowerup::kClassName, "", -1, "particle_star", 2.0f}));
+  auto* star = static_cast<KXModelObjectButtonPowerup*>(
+      m_place.button(hud, {"Star", "particle_star", Art{940, 90}, std::to_string(m_assetModels.star->id()), "",
+                           KXModelObjectButtonPowerup::kClassName, "", -1, "particle_star", 2.0f}));
   DocumentBuilder::setBool(*star, "Unlimited Use", true);
   DocumentBuilder::setFloat(*star, "Visibility Threshold", 90);
 
@@ -417,12 +418,12 @@ KXModelScreen* LanternRun::pauseOverlay() {
 // on the observer sends the runner on at once.
 KXModelScreen* LanternRun::restStopOverlay() {
   KXModelScreen* rest = screen("Rest Stop", "");
-  Placement::fadeIn(*m_place.image(rest, "Panel", "panel_small", Art{640, 360}), 0.2f);
-  m_place.text(rest, "Title", "REST STOP", "large", Art{640, 440}, 1);
-  m_place.text(rest, "Slide Hint", "HOLD DOWN TO SLIDE UNDER SPARKS", "small", Art{640, 380}, 1);
-  m_place.text(rest, "Star Hint", "NEAR YOUR BEST, THE STAR MAKES YOU DASH", "small", Art{640, 345}, 1);
-  m_place.button(rest,
-                 {"Go On", "button_play", Art{640, 275}, KXModelObjectButton::kNoAction, "", kButton, "", kSpaceKey, ""});
+  Placement::fadeIn(*m_place.image(rest, "Panel", "panel_large", Art{640, 360}), 0.2f);
+  m_place.text(rest, "Title", "REST STOP", "large", Art{640, 470}, 1);
+  m_place.text(rest, "Slide Hint", "HOLD DOWN TO SLIDE UNDER SPARKS", "small", Art{640, 400}, 1);
+  m_place.text(rest, "Star Hint", "NEAR YOUR BEST, PRESS THE STAR", "small", Art{640, 360}, 1);
+  m_place.button(
+      rest, {"Go On", "button_play", Art{640, 270}, KXModelObjectButton::kNoAction, "", kButton, "", kSpaceKey, ""});
   auto* redirect = m_place.placed<KXModelObjectEventObserver>(rest, KXModelObjectEventObserver::kClassName, "Go On",
                                                               Art{640, 360}, 1.0f, 0);
   DocumentBuilder::setEnum(*redirect, "Event Type", KXModelObjectEventObserver::kSecondPlay);
@@ -485,10 +486,11 @@ KXModelScreen* LanternRun::gameOverOverlay() {
 
   // The level-select button of the section after the one the run started from opens, and the one it
   // started from opens again.
-  for (const auto& [name, which] : {std::pair<const char*, const char*>{"Open The Next Section",
-                                                                         KXModelObjectUnlocker::kUnlockNext},
-                                    {"Open This Section Again", KXModelObjectUnlocker::kUnlockCurrent}}) {
-    auto* unlocker = m_place.placed<KXModelObjectUnlocker>(over, KXModelObjectUnlocker::kClassName, name, Art{640, 360});
+  for (const auto& [name, which] :
+       {std::pair<const char*, const char*>{"Open The Next Section", KXModelObjectUnlocker::kUnlockNext},
+        {"Open This Section Again", KXModelObjectUnlocker::kUnlockCurrent}}) {
+    auto* unlocker =
+        m_place.placed<KXModelObjectUnlocker>(over, KXModelObjectUnlocker::kClassName, name, Art{640, 360});
     DocumentBuilder::setEnum(*unlocker, "Unlock Type", KXModelObjectUnlocker::kButtonUnlock);
     DocumentBuilder::setEnum(*unlocker, "Object", which);
   }

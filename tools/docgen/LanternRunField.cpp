@@ -90,7 +90,7 @@ constexpr float kGravity = -50;  // metres per second squared: 1000 points per s
 
 // The runner's pace: the forced movement pushes the runner up to its "Max Speed", and the view
 // scrolls at the same pace, 360 points a second, so the runner keeps its place in the frame.
-constexpr float kRunSpeed = 18;  // metres per second
+constexpr float kRunSpeed = 18;                                              // metres per second
 constexpr float kViewSpeed = kRunSpeed * kPointsPerMetre / kStepsPerSecond;  // points per step
 // While the jump is held (at most "Jump Timeout", 0.25 s) the runner rises at twice the jump force;
 // then it flies free: a tap clears a gloom, a held jump rises about 110 points and carries about 360
@@ -101,7 +101,7 @@ constexpr float kDashSpeed = 27;  // metres per second
 constexpr float kDashViewSpeed = kDashSpeed * kPointsPerMetre / kStepsPerSecond;
 
 // Fixed movement of units, in points per 1/32 s.
-constexpr float kMothFlight = -4;  // 128 points a second
+constexpr float kMothFlight = -4;   // 128 points a second
 constexpr float kSparkFlight = -8;  // 256 points a second
 // Physics movement, in metres per second: the gloom creeps at 40 points a second.
 constexpr float kGloomWalk = -2;
@@ -144,8 +144,7 @@ void lowerPartOf(const KXModelPolygon& shape, float fraction, KXModelPolygon& in
   }
   const float height = (top - bottom) * fraction;
   into.clearPoints();
-  into.makeShape(cc::CCSize(right - left, height),
-                 cc::CCPoint(-(left + right) / 2, -(bottom + height / 2)));
+  into.makeShape(cc::CCSize(right - left, height), cc::CCPoint(-(left + right) / 2, -(bottom + height / 2)));
 }
 
 cc::ccColor4F color(float r, float g, float b, float a) { return cc::ccColor4F{r / 255, g / 255, b / 255, a / 255}; }
@@ -685,8 +684,8 @@ void LanternRun::bridgeSection(KXModelScreenScene& field) {
   drift->loadAttributes(entry);
 
   // The wheel: a plank on a hub that holds it by its middle (the linker's joint), turned by its motor.
-  KXModelObjectAssetUnit* hub = unit(*bridge, "Wheel Hub", m_assetModels.crate,
-                                     KXModelObjectAssetUnit::kDecorationObjectType, Art{1720, 260}, 0);
+  KXModelObjectAssetUnit* hub =
+      unit(*bridge, "Wheel Hub", m_assetModels.crate, KXModelObjectAssetUnit::kDecorationObjectType, Art{1720, 260}, 0);
   hub->setScale(cc::CCPoint(0.5f * kArtScale, 0.5f * kArtScale));
   Placement::transformChanged(*hub);
   KXModelObjectAssetUnit* wheel = unit(*bridge, "Wheel Plank", m_assetModels.turningPlatform,
