@@ -533,6 +533,8 @@ TEST_F(ExampleDocument, HoldsTheMenusControlsAndOverlaysOfTheGame) {
     }
     EXPECT_TRUE(menuButton) << overlay;
   }
+  // The checkpoint lantern is worth lighting: the game-over overlay starts again from it.
+  EXPECT_EQ(buttonsOf(screenOfNode("Game Over")).count("kRestartCheckpointButton"), 1u);
 }
 
 TEST_F(ExampleDocument, HoldsTheGameFieldARunnerNeeds) {

@@ -469,12 +469,14 @@ KXModelScreen* LanternRun::gameOverOverlay() {
   const ButtonSpec buttons[] = {
       {"Restart", "button_restart", Art{560, 200}, KXModelObjectButton::kRestartButton, "", kButton, "", kSpaceKey, ""},
       {"Menu", "button_menu", Art{720, 200}, KXModelObjectButton::kBackToButton, "", kButton, kMainMenuKey, -1, ""},
+      // From the lit lantern, when the run got that far (else from the start).
+      {"From Checkpoint", "button_wide", Art{460, 110}, "kRestartCheckpointButton", "CHECKPOINT", kButton, "", -1, ""},
   };
   for (const ButtonSpec& button : buttons) m_place.button(over, button);
 
   // Every third game over offers to remove the ads for coins.
   auto* noAds = static_cast<KXModelObjectButtonPurchase*>(
-      m_place.button(over, {"No Ads", "button_wide", Art{640, 115}, KXModelObjectButton::kNoAction, "NO ADS 300",
+      m_place.button(over, {"No Ads", "button_wide", Art{820, 110}, KXModelObjectButton::kNoAction, "NO ADS 300",
                             KXModelObjectButtonPurchase::kClassName, "", -1, ""}));
   DocumentBuilder::setEnum(*noAds, "Type", KXModelObjectButtonPurchase::kPurchaseRemoveAds);
   DocumentBuilder::setEnum(*noAds, "Purchase Method", KXModelObjectButtonPurchase::kInGameCurrency);

@@ -203,10 +203,10 @@ KXModelAssetCharacter* LanternRun::character(const std::string& name, const std:
   DocumentBuilder::setBool(*settings, "Fixed Rotation", true);
   runner->addComponent(settings);
 
-  // Three hits a life; the second life starts again at the checkpoint when one was lit.
+  // Three hits, one life: the game-over overlay starts again from the start or from the checkpoint.
   auto* health = component<KXModelComponentHealth>(KXModelComponentHealth::kClassName, name + " Health");
   DocumentBuilder::setFloat(*health, "Health", 3);
-  DocumentBuilder::setFloat(*health, "Lives", 2);
+  DocumentBuilder::setFloat(*health, "Lives", 1);
   setSound(*health, "Taking Damage Sound", m_assets.sound("hurt"));
   runner->addComponent(health);
 
@@ -385,8 +385,8 @@ void LanternRun::powerups() {
   setAnimation(*a.shield, "Start Animation", animationOf("shield_bubble"));
   DocumentBuilder::setEnum(*a.shield, "Animation Placement", KXModelAssetPowerup::kPowerupCharacterConstraint);
 
-  // Touched, the lantern on the post lights up where it stands and the run goes on from here after a
-  // lost life; it stays lit while it is in view.
+  // Touched, the lantern on the post lights up where it stands, and the game-over overlay can start
+  // the run again from here; it stays lit while it is in view.
   a.checkpoint = powerup("Checkpoint", "checkpoint_down", KXModelAssetPowerup::kPowerupCheckpoint);
   setAnimation(*a.checkpoint, "Start Animation", animationOf("checkpoint_up"));
   DocumentBuilder::setEnum(*a.checkpoint, "Animation Placement", KXModelAssetPowerup::kPowerupFreeConstraint);
