@@ -641,10 +641,11 @@ void LanternRun::hollowSection(KXModelScreenScene& field) {
   auto* bench = assetObject<KXModelObjectAssetScreenJump>(*hollow, KXModelObjectAssetScreenJump::kClassName,
                                                           "Rest Stop", nullptr, Art{1560, kStanding}, 1.0f, 2);
   DocumentBuilder::setBool(*bench, "Pause Current World", true);
-  // The gate lets one runner through; whoever touches it again is caught.
+  // The gate counts every touch of a runner: passing is one, and each change of the runner's shape
+  // while inside it (a slide, a leap) touches it anew; a runner that keeps touching it is caught.
   auto* gate = assetObject<KXModelObjectAssetGatekeeper>(*hollow, KXModelObjectAssetGatekeeper::kClassName,
                                                          "Hollow Gate", nullptr, Art{2480, kStanding}, 1.0f, 2);
-  DocumentBuilder::setFloat(*gate, "Passed Amount", 1);
+  DocumentBuilder::setFloat(*gate, "Passed Amount", 3);
 }
 
 // From two sections in, taking turns with the hollow: platforms over the river, one drifting on a
