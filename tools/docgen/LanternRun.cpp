@@ -474,7 +474,7 @@ KXModelScreen* LanternRun::gameOverOverlay() {
   };
   for (const ButtonSpec& button : buttons) m_place.button(over, button);
 
-  // Every third game over offers to remove the ads for coins.
+  // Every third game over (the second, the fifth, ...) offers to remove the ads for coins.
   auto* noAds = static_cast<KXModelObjectButtonPurchase*>(
       m_place.button(over, {"No Ads", "button_wide", Art{820, 110}, KXModelObjectButton::kNoAction, "NO ADS 300",
                             KXModelObjectButtonPurchase::kClassName, "", -1, ""}));
