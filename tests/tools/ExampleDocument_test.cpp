@@ -2,7 +2,11 @@
 // call, logging nothing but the files it reads (and the character-unlock buttons' trace of their
 // character lists when loading completes); the screens and the screen flow the player starts from are
 // there, every class the controller makes is used, the game holds what a runner needs, and every
-// asset file the models name exists.
+// asset file the models name exists. Beyond what is there, what it means when the game runs: units
+// behave as their object types say, velocities and forces are not left blank or at zero, every
+// component is triggered by keys its runtime reads from controls that exist, keyboard keys are codes
+// of the key table, power-ups change only what they promise, ids are unique, and the behaviours of
+// the button, observer and unlocker kinds are in use.
 
 #include <gtest/gtest.h>
 
@@ -26,40 +30,56 @@
 #include "model/catalogue/KXModelComponentCharacterIcon.h"
 #include "model/catalogue/KXModelComponentDamage.h"
 #include "model/catalogue/KXModelComponentHealth.h"
+#include "model/catalogue/KXModelComponentIsoJump.h"
+#include "model/catalogue/KXModelComponentMotor.h"
+#include "model/catalogue/KXModelComponentMove.h"
+#include "model/catalogue/KXModelComponentSlide.h"
 #include "model/catalogue/KXModelFont.h"
 #include "model/catalogue/KXModelLevelSection.h"
+#include "model/catalogue/KXModelObjectAccelerometer.h"
 #include "model/catalogue/KXModelObjectAssetCharacter.h"
 #include "model/catalogue/KXModelObjectAssetFlag.h"
 #include "model/catalogue/KXModelObjectAssetLight.h"
+#include "model/catalogue/KXModelObjectAssetLogic.h"
 #include "model/catalogue/KXModelObjectAssetParticles.h"
 #include "model/catalogue/KXModelObjectAssetParticlesEmitter.h"
 #include "model/catalogue/KXModelObjectAssetPath.h"
 #include "model/catalogue/KXModelObjectAssetPowerup.h"
+#include "model/catalogue/KXModelObjectAssetScreenJump.h"
 #include "model/catalogue/KXModelObjectAssetTeleport.h"
 #include "model/catalogue/KXModelObjectAssetTrail.h"
 #include "model/catalogue/KXModelObjectAssetUnit.h"
 #include "model/catalogue/KXModelObjectBackground.h"
 #include "model/catalogue/KXModelObjectButton.h"
 #include "model/catalogue/KXModelObjectButtonCharacterUnlock.h"
+#include "model/catalogue/KXModelObjectButtonControl.h"
 #include "model/catalogue/KXModelObjectButtonPowerup.h"
 #include "model/catalogue/KXModelObjectButtonPurchase.h"
 #include "model/catalogue/KXModelObjectButtonSoundControl.h"
+#include "model/catalogue/KXModelObjectButtonSwitch.h"
 #include "model/catalogue/KXModelObjectCharacterSelector.h"
 #include "model/catalogue/KXModelObjectEventObserver.h"
 #include "model/catalogue/KXModelObjectImage.h"
 #include "model/catalogue/KXModelObjectInstance.h"
 #include "model/catalogue/KXModelObjectLabel.h"
 #include "model/catalogue/KXModelObjectLockButton.h"
+#include "model/catalogue/KXModelObjectSwipeControl.h"
 #include "model/catalogue/KXModelObjectUnlocker.h"
+#include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelScreen.h"
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelSprite.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/catalogue/KXNode.h"
+#include "model/core/KXModelComponent.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelGeneralSettings.h"
+#include "model/core/KXModelLinker.h"
 #include "model/core/KXPAttributeAction.h"
+#include "model/core/KXPAttributeEnum.h"
+#include "model/core/KXPAttributeKey.h"
+#include "model/core/KXPAttributePoint.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -327,13 +347,95 @@ std::multimap<std::string, const KXModelObjectButton*> buttonsOf(const KXModelSc
   return buttons;
 }
 
-KXModelScreen* screenOfNode(const std::string& name) {
+std::vector<KXNode*> allNodes() {
+  std::vector<KXNode*> nodes;
   for (const char* className : {KXNodeUIStart::kClassName, KXNodeUI::kClassName, KXNodeScene::kClassName}) {
-    for (KXNode* node : modelsOf<KXNode>(className)) {
-      if (node->name() == name) return node->linkedModel();
-    }
+    for (KXNode* node : modelsOf<KXNode>(className)) nodes.push_back(node);
+  }
+  return nodes;
+}
+
+KXModelScreen* screenOfNode(const std::string& name) {
+  for (KXNode* node : allNodes()) {
+    if (node->name() == name) return node->linkedModel();
   }
   return nullptr;
+}
+
+KXNode* nodeOfScreen(const KXModelScreen* screen) {
+  for (KXNode* node : allNodes()) {
+    if (node->linkedModel() == screen) return node;
+  }
+  return nullptr;
+}
+
+const KXModelScreenScene* theField() { return dynamic_cast<const KXModelScreenScene*>(screenOfNode("Lantern Run")); }
+
+// Every registered model of every class the controller makes.
+std::vector<KXModel*> allModels() {
+  std::vector<KXModel*> models;
+  for (const std::string& row : controller().factoryNames()) {
+    for (KXModel* model : controller().modelsOfClass(row)) models.push_back(model);
+  }
+  return models;
+}
+
+// The placed objects of the game field's level sections.
+std::vector<KXModelObject*> fieldObjects() {
+  std::vector<KXModelObject*> objects;
+  const KXModelScreenScene* field = theField();
+  if (field == nullptr) return objects;
+  for (const cc::CCObject* section : *KXModelLevelSection::sectionsOfScreen(static_cast<int>(field->id()))) {
+    for (KXModelObject* object :
+         childrenOf<KXModelObject>(static_cast<const KXModelLevelSection*>(section)->children())) {
+      objects.push_back(object);
+    }
+  }
+  return objects;
+}
+
+template <class Component>
+std::vector<Component*> componentsOf(const KXModelCompound* compound) {
+  std::vector<Component*> found;
+  if (compound == nullptr) return found;
+  for (KXModelComponent* component : compound->components()) {
+    if (auto* typed = dynamic_cast<Component*>(component)) found.push_back(typed);
+  }
+  return found;
+}
+
+// The "id" of every entry of the attributes files and of every dictionary inside them (the shapes
+// that attributes own carry ids too).
+void collectIds(const cc::CCObject* value, std::vector<std::string>& ids) {
+  if (const auto* dictionary = dynamic_cast<const cc::CCDictionary*>(value)) {
+    for (const cc::CCDictionary::Entry& entry : dictionary->entries()) {
+      if (entry.key == "id") {
+        if (const auto* text = dynamic_cast<const cc::CCString*>(entry.value)) ids.push_back(text->m_sString);
+      } else {
+        collectIds(entry.value, ids);
+      }
+    }
+  } else if (const auto* array = dynamic_cast<const cc::CCArray*>(value)) {
+    for (const cc::CCObject* element : *array) collectIds(element, ids);
+  }
+}
+
+// The document's key codes that the key table gives a key (letters, digits and punctuation by their
+// character, named keys from 0x01000000 on).
+bool isKeyTableCode(int code) {
+  static const std::set<int> named = {0x01000000, 0x01000001, 0x01000005, 0x01000006, 0x01000007,
+                                      0x01000010, 0x01000011, 0x01000012, 0x01000013, 0x01000014,
+                                      0x01000015, 0x01000020, 0x01000021, 0x01000023, 0x01000024};
+  static const std::string characters = " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ`-=[]\\;',./*+";
+  if (code >= 0x01000030 && code <= 0x0100003B) return true;  // F1 to F12
+  return named.count(code) == 1 ||
+         (code > 0 && code < 0x80 && characters.find(static_cast<char>(code)) != std::string::npos);
+}
+
+// The trigger key of a component model.
+std::string eventOf(const KXModel& component) {
+  const auto* event = dynamic_cast<const KXPAttributeEnum*>(component.attributeNamed("Event"));
+  return event != nullptr ? event->value() : "(no Event)";
 }
 
 }  // namespace
@@ -377,8 +479,7 @@ TEST_F(ExampleDocument, HoldsTheMenusControlsAndOverlaysOfTheGame) {
   EXPECT_EQ(unlocks[0]->character(), std::to_string(characters[1]->id()));
 
   // The selections the option-list refreshers rebuild when loading completes are kept: the shields
-  // sold here and used on the HUD, the bridge button the game-over overlay unlocks and the section it
-  // starts from.
+  // sold here and used on the HUD, the level-select buttons and the sections they start from.
   const KXModelAssetPowerup* shield = nullptr;
   for (const KXModelAssetPowerup* powerup : modelsOf<KXModelAssetPowerup>(KXModelAssetPowerup::kClassName)) {
     if (powerup->powerupType() == KXModelAssetPowerup::kPowerupInvincibility) shield = powerup;
@@ -389,18 +490,21 @@ TEST_F(ExampleDocument, HoldsTheMenusControlsAndOverlaysOfTheGame) {
   EXPECT_EQ(purchases[0]->action(), std::to_string(shield->id()));
   EXPECT_EQ(purchases[0]->purchaseMethod(), KXModelObjectButtonPurchase::kInGameCurrency);
   const auto locks = childrenOf<KXModelObjectLockButton>(screenWithKey("KXPScreenMainMenu")->children());
-  ASSERT_EQ(locks.size(), 1u);
-  EXPECT_EQ(locks[0]->destination(), KXModelObjectLockButton::kSceneDestination);
-  const auto* bridge = dynamic_cast<const KXModelLevelSection*>(controller().modelById(std::stoul(locks[0]->scene())));
-  ASSERT_NE(bridge, nullptr);
-  EXPECT_EQ(std::to_string(bridge->parentScreenId()), locks[0]->world());
-  const auto unlockers = childrenOf<KXModelObjectUnlocker>(screenOfNode("Game Over")->children());
-  ASSERT_EQ(unlockers.size(), 1u);
-  EXPECT_EQ(unlockers[0]->unlockType(), KXModelObjectUnlocker::kButtonUnlock);
-  EXPECT_EQ(unlockers[0]->object(), locks[0]->name());
+  ASSERT_EQ(locks.size(), 2u);
+  std::set<unsigned int> selectable;
+  for (const KXModelObjectLockButton* lock : locks) {
+    SCOPED_TRACE(lock->name());
+    EXPECT_EQ(lock->destination(), KXModelObjectLockButton::kSceneDestination);
+    const auto* section = dynamic_cast<const KXModelLevelSection*>(controller().modelById(std::stoul(lock->scene())));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(std::to_string(section->parentScreenId()), lock->world());
+    EXPECT_FALSE(section->isInitSection());
+    selectable.insert(section->id());
+  }
+  EXPECT_EQ(selectable.size(), 2u);
 
-  // The HUD: distance and coin scores, the pause button, and the observer whose name the flow's
-  // game-over link follows.
+  // The HUD: distance and coin scores, the pause button, and the observers whose names the flow's
+  // links follow.
   const KXModelScreen* hud = screenOfNode("HUD");
   ASSERT_NE(hud, nullptr);
   std::set<std::string> scores;
@@ -409,26 +513,33 @@ TEST_F(ExampleDocument, HoldsTheMenusControlsAndOverlaysOfTheGame) {
   }
   EXPECT_EQ(scores, (std::set<std::string>{"kScoreCoins", "kScoreDistance"}));
   EXPECT_EQ(buttonsOf(hud).count(KXModelObjectButton::kPauseButton), 1u);
-  const auto observers = childrenOf<KXModelObjectEventObserver>(hud->children());
-  ASSERT_EQ(observers.size(), 1u);
-  EXPECT_EQ(observers[0]->eventType(), KXModelObjectEventObserver::kGameOver);
-  EXPECT_EQ(observers[0]->name(), "Game Over");
+  std::set<std::string> events;
+  for (const KXModelObjectEventObserver* observer : childrenOf<KXModelObjectEventObserver>(hud->children())) {
+    events.insert(observer->eventType());
+  }
+  EXPECT_EQ(events.count(KXModelObjectEventObserver::kGameOver), 1u);
   const auto shieldButtons = childrenOf<KXModelObjectButtonPowerup>(hud->children());
-  ASSERT_EQ(shieldButtons.size(), 1u);
+  ASSERT_GE(shieldButtons.size(), 1u);
   EXPECT_EQ(shieldButtons[0]->action(), std::to_string(shield->id()));
 
-  // Both overlays restart the run and go back to the main menu.
-  for (const char* overlay : {"Pause", "Game Over"}) {
+  // The pause, dawn and game-over overlays go back to the main menu; the dawn and game-over overlays
+  // restart the run, the pause overlay as well.
+  for (const char* overlay : {"Pause", "Dawn", "Game Over"}) {
     const auto buttons = buttonsOf(screenOfNode(overlay));
     EXPECT_EQ(buttons.count(KXModelObjectButton::kRestartButton), 1u) << overlay;
-    ASSERT_EQ(buttons.count(KXModelObjectButton::kBackToButton), 1u) << overlay;
-    EXPECT_EQ(buttons.find(KXModelObjectButton::kBackToButton)->second->backTo(), "KXPScreenMainMenu") << overlay;
+    bool menuButton = false;
+    for (auto [at, end] = buttons.equal_range(KXModelObjectButton::kBackToButton); at != end; ++at) {
+      menuButton |= at->second->backTo() == "KXPScreenMainMenu" && at->second->backToWorld().empty();
+    }
+    EXPECT_TRUE(menuButton) << overlay;
   }
+  // The checkpoint lantern is worth lighting: the game-over overlay starts again from it.
+  EXPECT_EQ(buttonsOf(screenOfNode("Game Over")).count("kRestartCheckpointButton"), 1u);
 }
 
 TEST_F(ExampleDocument, HoldsTheGameFieldARunnerNeeds) {
   ASSERT_TRUE(m_complete);
-  const auto* field = dynamic_cast<const KXModelScreenScene*>(screenOfNode("Lantern Run"));
+  const KXModelScreenScene* field = theField();
   ASSERT_NE(field, nullptr);
   EXPECT_NE(field->forcedMovementComponent(), nullptr);
   EXPECT_NE(field->deletionThresholdComponent(), nullptr);
@@ -472,19 +583,19 @@ TEST_F(ExampleDocument, HoldsTheGameFieldARunnerNeeds) {
     EXPECT_TRUE(ground);
     EXPECT_GT(coins, 0);
   }
-  // Two kinds of power-up besides the coins, and the checkpoint.
   for (const char* type : {KXModelAssetPowerup::kPowerupMagnet, KXModelAssetPowerup::kPowerupInvincibility,
-                           KXModelAssetPowerup::kPowerupCheckpoint}) {
+                           KXModelAssetPowerup::kPowerupCheckpoint, KXModelAssetPowerup::kPowerupGameplay}) {
     EXPECT_EQ(powerupTypes.count(type), 1u) << type;
   }
   EXPECT_EQ(teleportGroups.size(), 1u);
   EXPECT_EQ(teleportGroups.begin()->second, 2);
   for (const char* className : {KXModelObjectAssetCharacter::kClassName, KXModelObjectAssetFlag::kClassName,
                                 KXModelObjectAssetLight::kClassName, KXModelObjectAssetTrail::kClassName,
-                                KXModelObjectAssetParticles::kClassName, KXModelObjectAssetPath::kClassName}) {
+                                KXModelObjectAssetParticles::kClassName, KXModelObjectAssetPath::kClassName,
+                                KXModelObjectAssetLogic::kClassName, KXModelObjectAssetScreenJump::kClassName}) {
     EXPECT_GE(placed[className], 1) << className;
   }
-  // Walking and flying enemies.
+  // Walking and flying enemies, all woken by the runner coming near.
   std::set<std::string> enemies;
   for (const KXModelObjectAssetUnit* unit : modelsOf<KXModelObjectAssetUnit>(KXModelObjectAssetUnit::kClassName)) {
     if (unit->objectType() != KXModelObjectAssetUnit::kEnemyObjectType) continue;
@@ -494,6 +605,355 @@ TEST_F(ExampleDocument, HoldsTheGameFieldARunnerNeeds) {
     enemies.insert(unit->obstacleAsset()->name());
   }
   EXPECT_EQ(enemies, (std::set<std::string>{"Gloom", "Moth"}));
+}
+
+// Models that attributes own (collision shapes) are written with ids of their own: none may be the
+// id of another model, or a reader that registers it would lose the other.
+TEST_F(ExampleDocument, GivesEveryModelAnIdOfItsOwn) {
+  ASSERT_TRUE(m_complete);
+  std::vector<std::string> ids;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kGame + "/data")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".attributes.xml") == std::string::npos) continue;
+    collectIds(cc::CCDictionary::createWithContentsOfFile(entry.path().c_str()), ids);
+  }
+  std::map<std::string, int> uses;
+  for (const std::string& id : ids) ++uses[id];
+  EXPECT_GT(uses.size(), controller().modelCount());
+  for (const auto& [id, count] : uses) EXPECT_EQ(count, 1) << "id " << id;
+  cc::CCPoolManager::sharedPoolManager()->finalize();
+}
+
+// The object type of a unit is a preset of its collision, destroy and movement types; the document
+// must hold what the preset gives (or a deliberate change on top of it), else decorations block the
+// runner, loose objects never fall and enemies hurt nobody.
+TEST_F(ExampleDocument, PlacesUnitsThatDoWhatTheirObjectTypesSay) {
+  ASSERT_TRUE(m_complete);
+  using Unit = KXModelObjectAssetUnit;
+  struct Preset {
+    const char* objectType;
+    const char* collision;
+    const char* movement;  // null: either
+    bool hurtsRunners;
+  };
+  const Preset presets[] = {
+      {Unit::kDecorationObjectType, Unit::kNoCollision, Unit::kMovementLinear, false},
+      {Unit::kPlatformObjectType, Unit::kCharacterCollision, Unit::kMovementLinear, false},
+      {Unit::kPhysicsObjectType, Unit::kCharacterCollision, Unit::kMovementPhysics, false},
+      {Unit::kEnemyObjectType, Unit::kCharacterCollision, nullptr, true},
+      {Unit::kBulletObjectType, Unit::kNoCollision, Unit::kMovementLinear, true},
+      {Unit::kWheelObjectType, Unit::kCharacterCollision, Unit::kMovementPhysics, false},
+  };
+  std::map<std::string, int> used;
+  for (const Unit* unit : modelsOf<Unit>(Unit::kClassName)) {
+    SCOPED_TRACE(unit->name());
+    const KXModelAssetObstacle* asset = unit->obstacleAsset();
+    ASSERT_NE(asset, nullptr);
+    const Preset* preset = nullptr;
+    for (const Preset& candidate : presets) {
+      if (unit->objectType() == candidate.objectType) preset = &candidate;
+    }
+    ASSERT_NE(preset, nullptr) << unit->objectType();
+    ++used[preset->objectType];
+    EXPECT_EQ(unit->collisionType(), preset->collision);
+    if (preset->movement != nullptr) {
+      EXPECT_EQ(unit->movementType(), preset->movement);
+    }
+    // A unit hurts a runner on touch with the destroy type that hits characters; its damage
+    // component only says how much.
+    const bool hurts =
+        unit->destroyType() == Unit::kDestroyCollision || unit->destroyType() == Unit::kDestroyAllCollision;
+    const bool damages = asset->componentOfClass(KXModelComponentDamage::kClassName) != nullptr;
+    if (preset->hurtsRunners) {
+      EXPECT_TRUE(hurts);
+    }
+    EXPECT_EQ(hurts, damages) << unit->destroyType();
+    // A fixed-movement body is held at the unit's own velocity every frame, which would undo what a
+    // move component sets; a move needs a physics body.
+    if (!componentsOf<KXModelComponentMove>(asset).empty()) {
+      EXPECT_EQ(unit->movementType(), Unit::kMovementPhysics);
+    }
+    // The wheel turns on a joint: a linker of its section holds it to another object.
+    if (unit->objectType() == std::string(Unit::kWheelObjectType)) {
+      bool held = false;
+      for (const KXModelLinker* linker : modelsOf<KXModelLinker>(KXModelLinker::kClassName)) {
+        held |= linker->objectB() == unit && linker->objectA() != nullptr;
+      }
+      EXPECT_TRUE(held);
+      EXPECT_FALSE(componentsOf<KXModelComponentMotor>(asset).empty());
+    }
+    // Flying enemies and bullets move by their own velocity.
+    if (unit->movementType() == std::string(Unit::kMovementLinear) && preset->hurtsRunners &&
+        componentsOf<KXModelComponentMove>(asset).empty()) {
+      EXPECT_LT(unit->linearVelocity().x, 0.0f);
+    }
+  }
+  for (const Preset& preset : presets) EXPECT_GE(used[preset.objectType], 1) << preset.objectType;
+}
+
+// Values that readers skip when they are marked empty, and the runner's own numbers in the units the
+// game field applies them in.
+TEST_F(ExampleDocument, GivesMovesRealVelocitiesAndTheRunnerAPlayablePace) {
+  ASSERT_TRUE(m_complete);
+  for (const KXModelComponentMove* move : modelsOf<KXModelComponentMove>(KXModelComponentMove::kClassName)) {
+    SCOPED_TRACE(move->name());
+    EXPECT_TRUE(move->hasLinearVelocityX() || move->hasLinearVelocityY() || move->hasAngularVelocity());
+    if (move->hasLinearVelocityX()) {
+      EXPECT_NE(move->linearVelocity().x, 0.0f);
+    }
+    if (move->hasLinearVelocityY()) {
+      EXPECT_NE(move->linearVelocity().y, 0.0f);
+    }
+    // With an animation the move swaps in its own shape: without one the owner would lose its fixture.
+    if (move->animation() != nullptr) {
+      ASSERT_NE(move->collisionShape(), nullptr);
+      EXPECT_FALSE(move->collisionShape()->isEmpty());
+    }
+  }
+  for (const KXModelComponentSlide* slide : modelsOf<KXModelComponentSlide>(KXModelComponentSlide::kClassName)) {
+    ASSERT_NE(slide->collisionShape(), nullptr);
+    EXPECT_FALSE(slide->collisionShape()->isEmpty()) << slide->name();
+  }
+  for (const KXModelObjectAssetLogic* logic : modelsOf<KXModelObjectAssetLogic>(KXModelObjectAssetLogic::kClassName)) {
+    SCOPED_TRACE(logic->name());
+    const KXPAttributePoint* velocity = logic->linearVelocityModifierAttribute();
+    EXPECT_FALSE(velocity->isXEmpty() && velocity->isYEmpty());
+    EXPECT_NE(controller().modelById(static_cast<unsigned int>(std::stoul(logic->affectedAsset()))), nullptr);
+  }
+
+  // Bodies move in metres per second at 20 points per metre, one 1/60 s step per frame; the view
+  // scrolls by the game speed in points per step. The runner must keep up with the view, jump, and
+  // land without bouncing off again.
+  const KXModelScreenScene* field = theField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_LT(field->gravity().y, 0.0f);
+  EXPECT_GT(field->gameSpeedMin(), 0.0f);
+  for (const KXModelAssetCharacter* character : modelsOf<KXModelAssetCharacter>(KXModelAssetCharacter::kClassName)) {
+    SCOPED_TRACE(character->name());
+    const auto* settings = dynamic_cast<const KXModelComponentCharacterGameplaySettings*>(
+        character->componentOfClass(KXModelComponentCharacterGameplaySettings::kClassName));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GE(settings->maxSpeed().x * 20.0f / 60.0f, field->gameSpeedMax());
+    EXPECT_GT(settings->jumpForce().y, 0.0f);
+    EXPECT_GE(settings->jumpCounter(), 1.0f);
+    EXPECT_EQ(settings->bounceForce().y, 0.0f);
+    EXPECT_TRUE(settings->forcedMovement());
+  }
+}
+
+// Each component is triggered only by keys its runtime reads, each control key names a control the
+// HUD has, and the components that answer every action-button press without a name (the slide, a
+// button-driven motor) have one such control to answer.
+TEST_F(ExampleDocument, TriggersEveryComponentWithWhatItReads) {
+  ASSERT_TRUE(m_complete);
+  const KXModelScreen* hud = screenOfNode("HUD");
+  ASSERT_NE(hud, nullptr);
+  std::set<std::string> swipes, buttons, switches;
+  for (const KXModelObjectSwipeControl* swipe : childrenOf<KXModelObjectSwipeControl>(hud->children())) {
+    swipes.insert(swipe->name());
+  }
+  int actionButtonControls = 0;
+  for (const KXModelObjectButton* button : childrenOf<KXModelObjectButton>(hud->children())) {
+    if (button->action() != "kInputControllerActionButton") continue;
+    ++actionButtonControls;
+    if (button->isClass(KXModelObjectButtonSwitch::kClassName)) switches.insert(button->name());
+    if (button->isClass(KXModelObjectButtonControl::kClassName)) buttons.insert(button->name());
+  }
+
+  // "kButton-Name-0", "kSwitch-Name-0|1" and "kSwipe-Name-0..3": the control must exist by that name.
+  const auto controlExists = [&](const std::string& key) {
+    static const std::regex control(R"((kButton|kSwitch|kSwipe)-([^-]*)-([0-3]))");
+    std::smatch match;
+    if (!std::regex_match(key, match, control)) return false;
+    const std::string kind = match[1].str(), name = match[2].str(), digit = match[3].str();
+    if (kind == "kButton") return digit == "0" && buttons.count(name) == 1;
+    if (kind == "kSwitch") return digit <= "1" && switches.count(name) == 1;
+    return swipes.count(name) == 1;
+  };
+  struct Reads {
+    const char* className;
+    std::set<std::string> keys;  // the kEvent keys it reads
+    bool controlKeys;
+  };
+  const Reads reads[] = {
+      {KXModelComponentMove::kClassName, {"kEventNone", "kEventStart", "kEventCollision"}, true},
+      {KXModelComponentIsoJump::kClassName, {}, true},
+      {KXModelComponentSlide::kClassName, {"kEventButton"}, false},
+      {KXModelComponentMotor::kClassName, {"kEventNone", "kEventButton", "kEventCollision"}, false},
+  };
+  bool answersEveryPress = false;
+  for (const Reads& kind : reads) {
+    for (KXModel* model : controller().modelsOfClass(kind.className)) {
+      const std::string key = eventOf(*model);
+      SCOPED_TRACE(model->name() + ": " + key);
+      EXPECT_TRUE(kind.keys.count(key) == 1 || (kind.controlKeys && controlExists(key)));
+      answersEveryPress |= key == "kEventButton";
+    }
+  }
+  if (answersEveryPress) {
+    EXPECT_EQ(actionButtonControls, 1);
+  }
+
+  // One motor per asset: two would each pin the same body's velocity every frame.
+  for (const std::string& className :
+       {std::string(KXModelAssetObstacle::kClassName), std::string(KXModelAssetCharacter::kClassName)}) {
+    for (const KXModelCompound* asset : modelsOf<KXModelCompound>(className)) {
+      EXPECT_LE(componentsOf<KXModelComponentMotor>(asset).size(), 1u) << asset->name();
+    }
+  }
+}
+
+// Keyboard keys are codes of the key table; power-ups do what their names promise.
+TEST_F(ExampleDocument, BindsKeysAndPowerupsThatWork) {
+  ASSERT_TRUE(m_complete);
+  for (KXModel* model : allModels()) {
+    for (int i = 0; i < model->attributeCount(); ++i) {
+      const auto* key = dynamic_cast<const KXPAttributeKey*>(model->attributeAt(i));
+      if (key == nullptr || key->value() == -1) continue;
+      EXPECT_TRUE(isKeyTableCode(key->value())) << model->name() << " " << key->name() << " " << key->value();
+    }
+  }
+  // Escape leaves the menu, goes back and pauses.
+  std::set<std::string> onEscape;
+  for (const KXModelObjectButton* button : modelsOf<KXModelObjectButton>(KXModelObjectButton::kClassName)) {
+    if (button->keyboardKey() == 0x01000000) onEscape.insert(button->action());
+  }
+  for (const char* action : {"kExitButton", "kBackButton", "kPauseButton", "kBackToButton"}) {
+    EXPECT_EQ(onEscape.count(action), 1u) << action;
+  }
+
+  const KXModelScreenScene* field = theField();
+  ASSERT_NE(field, nullptr);
+  const auto* runner = dynamic_cast<const KXModelComponentCharacterGameplaySettings*>(
+      modelsOf<KXModelAssetCharacter>(KXModelAssetCharacter::kClassName)
+          .at(0)
+          ->componentOfClass(KXModelComponentCharacterGameplaySettings::kClassName));
+  ASSERT_NE(runner, nullptr);
+  bool gameplay = false;
+  for (const KXModelAssetPowerup* powerup : modelsOf<KXModelAssetPowerup>(KXModelAssetPowerup::kClassName)) {
+    SCOPED_TRACE(powerup->name());
+    EXPECT_NE(powerup->idleAnimation(), nullptr);
+    // A start animation that replaces the taker's picture hides the runner while the power-up lasts.
+    if (powerup->animationBehaviour() == KXModelAssetPowerup::kReplaceBehaviour) {
+      EXPECT_NE(powerup->animationPlacement(), KXModelAssetPowerup::kPowerupCharacterConstraint);
+    }
+    if (powerup->powerupType() == KXModelAssetPowerup::kPowerupCoin) {
+      EXPECT_GT(powerup->rewardCoins(), 0);
+    }
+    if (powerup->powerupType() != KXModelAssetPowerup::kPowerupGameplay) continue;
+    // Every gameplay value is put in force while it lasts: what it does not mean to change must be
+    // what the runner and the field have, in the settings' units.
+    gameplay = true;
+    const KXPowerupGameplayValues values = powerup->gameplayValues();
+    EXPECT_EQ(values.gravity.y, field->gravity().y);
+    EXPECT_EQ(values.simulationTimeScale, field->timeWarp());
+    EXPECT_EQ(values.velocityScale, field->velocityDrag());
+    EXPECT_EQ(values.upForce.y, runner->jumpForce().y);
+    EXPECT_EQ(values.upForceCounter, runner->jumpCounter());
+    EXPECT_EQ(values.upForceDuration, runner->jumpTimeout());
+    EXPECT_EQ(values.bounceForce.y, runner->bounceForce().y);
+    EXPECT_EQ(values.rotationScale, runner->rotationDrag());
+    EXPECT_EQ(values.characterFriction.x, runner->airDrag().x);
+    EXPECT_EQ(values.characterFriction.y, runner->airDrag().y);
+    EXPECT_EQ(values.fixedRotation, runner->fixedRotation());
+    EXPECT_GT(values.scoreMultiplier, 0.0f);
+    // The star's dash: faster, and the view keeps up.
+    EXPECT_GT(values.moveSpeed.x, runner->maxSpeed().x);
+    EXPECT_GE(values.moveSpeed.x * 20.0f / 60.0f, values.gameSpeedMax);
+    EXPECT_GT(values.gameSpeedMin, field->gameSpeedMin());
+  }
+  EXPECT_TRUE(gameplay);
+}
+
+// Navigation buttons and observers follow links of their names from their screen's node, screen
+// jumps from the field's node; the behaviours of the button and observer kinds are all in use.
+TEST_F(ExampleDocument, LinksEveryNavigationAndUsesEveryButtonBehaviour) {
+  ASSERT_TRUE(m_complete);
+  const auto leadsOn = [](const KXNode* node, const std::string& name) { return follow(node, name) != nullptr; };
+  for (const char* className : {KXModelScreen::kClassName, KXModelScreenScene::kClassName}) {
+    for (const KXModelScreen* screen : modelsOf<KXModelScreen>(className)) {
+      const KXNode* node = nodeOfScreen(screen);
+      ASSERT_NE(node, nullptr) << screen->name();
+      // Plain buttons and lock buttons navigate; the other kinds act on their own when pressed.
+      for (const KXModelObjectButton* button : childrenOf<KXModelObjectButton>(screen->children())) {
+        const bool navigates =
+            button->isClass(KXModelObjectButton::kClassName) || button->isClass(KXModelObjectLockButton::kClassName);
+        if (navigates && button->hasScreenLink()) {
+          EXPECT_TRUE(leadsOn(node, button->name())) << screen->name() << ": " << button->name();
+        }
+      }
+      for (const KXModelObjectEventObserver* observer : childrenOf<KXModelObjectEventObserver>(screen->children())) {
+        EXPECT_TRUE(leadsOn(node, observer->name())) << screen->name() << ": " << observer->name();
+      }
+    }
+  }
+  const KXNode* fieldNode = nodeOfScreen(theField());
+  for (const KXModelObject* object : fieldObjects()) {
+    if (object->isClass(KXModelObjectAssetScreenJump::kClassName)) {
+      EXPECT_TRUE(leadsOn(fieldNode, object->name()));
+    }
+  }
+
+  // A back-to button whose screen is reached twice from the field names the world to go back to.
+  bool twoEntries = false;
+  for (const KXModelObjectButton* button : modelsOf<KXModelObjectButton>(KXModelObjectButton::kClassName)) {
+    if (button->action() != KXModelObjectButton::kBackToButton) continue;
+    if (button->backToEntries(button->backTo()).size() < 2) continue;
+    twoEntries = true;
+    EXPECT_EQ(button->backToWorld(), theField()->key()) << button->name();
+  }
+  EXPECT_TRUE(twoEntries);
+
+  // Power-up buttons: one refilled after a while, one of unlimited use; purchases: a coin-paid
+  // removal of the ads that takes effect when bought, shown on every n-th game over.
+  bool refills = false, unlimited = false, noAds = false;
+  for (const auto* button : modelsOf<KXModelObjectButtonPowerup>(KXModelObjectButtonPowerup::kClassName)) {
+    refills |= !button->unlimitedUse() && button->refillTimeout() > 0 && button->maxRefill() > 0;
+    unlimited |= button->unlimitedUse();
+  }
+  for (const auto* button : modelsOf<KXModelObjectButtonPurchase>(KXModelObjectButtonPurchase::kClassName)) {
+    if (button->purchaseType() != KXModelObjectButtonPurchase::kPurchaseRemoveAds) continue;
+    noAds = button->purchaseMethod() == KXModelObjectButtonPurchase::kInGameCurrency && button->buyAndUse() &&
+            button->price() > 0 && button->interval() > 1;
+  }
+  EXPECT_TRUE(refills);
+  EXPECT_TRUE(unlimited);
+  EXPECT_TRUE(noAds);
+
+  // Lock buttons: one bought with coins; the unlockers of the current and the next section each have
+  // a level-select button to open (the next: a section that follows another of the same field).
+  const std::vector<KXModelObjectLockButton*> locks =
+      modelsOf<KXModelObjectLockButton>(KXModelObjectLockButton::kClassName);
+  bool bought = false, follows = false;
+  const std::vector<KXModel*> sections = controller().modelsOfClass(KXModelLevelSection::kClassName);
+  for (const KXModelObjectLockButton* lock : locks) {
+    bought |= lock->unlockMethod() == KXModelObjectLockButton::kInGameCurrency && lock->price() > 0;
+    for (size_t i = 1; i < sections.size(); ++i) follows |= lock->scene() == std::to_string(sections[i]->id());
+  }
+  EXPECT_TRUE(bought);
+  EXPECT_TRUE(follows);
+  std::set<std::string> unlocking;
+  for (const auto* unlocker : modelsOf<KXModelObjectUnlocker>(KXModelObjectUnlocker::kClassName)) {
+    if (unlocker->unlockType() == KXModelObjectUnlocker::kButtonUnlock) unlocking.insert(unlocker->object());
+  }
+  EXPECT_EQ(unlocking.count(KXModelObjectUnlocker::kUnlockNext), 1u);
+  EXPECT_EQ(unlocking.count(KXModelObjectUnlocker::kUnlockCurrent), 1u);
+
+  // Observers of a score limit and of the plays of their screen; the tilt in its rotating mode.
+  std::set<std::string> events;
+  for (const auto* observer : modelsOf<KXModelObjectEventObserver>(KXModelObjectEventObserver::kClassName)) {
+    events.insert(observer->eventType());
+    if (observer->eventType() == KXModelObjectEventObserver::kSecondPlay) {
+      EXPECT_GE(observer->playsBeforeRedirect(), 1);
+    }
+  }
+  EXPECT_EQ(events.count(KXModelObjectEventObserver::kSecondPlay), 1u);
+  EXPECT_EQ(events.count("kScoreSessionDistance"), 1u);
+  bool rotating = false;
+  for (const auto* tilt : modelsOf<KXModelObjectAccelerometer>(KXModelObjectAccelerometer::kClassName)) {
+    rotating |= tilt->controlType() == KXModelObjectAccelerometer::kControlTypeRotate;
+  }
+  EXPECT_TRUE(rotating);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/docgen/DocumentBuilder.h"
 
+#include <algorithm>
+
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -8,6 +10,7 @@
 #include "model/core/KXPAttributeFloat.h"
 #include "model/core/KXPAttributeKey.h"
 #include "model/core/KXPAttributePoint.h"
+#include "model/core/KXPAttributeSound.h"
 #include "model/core/KXPAttributeString.h"
 
 namespace docgen {
@@ -37,6 +40,9 @@ const Range kRanges[] = {
 
 DocumentBuilder::DocumentBuilder(KXModelController& controller) : m_controller(controller) {
   for (const Range& range : kRanges) m_nextInRange.push_back(range.first);
+  unsigned int pastRanges = 0;
+  for (const Range& range : kRanges) pastRanges = std::max(pastRanges, range.end);
+  m_controller.noteDocumentId(pastRanges);
 }
 
 unsigned int DocumentBuilder::nextId(IdRange range) {
@@ -53,8 +59,7 @@ KXModel* DocumentBuilder::create(const std::string& className, unsigned int id, 
   setEntryKeys(*model, {{"id", std::to_string(id)}});
   if (model->id() != id) fail("%s could not take id %u", className.c_str(), id);
   if (!m_controller.addModel(model, -1)) fail("%s %u could not be registered: its id is taken", className.c_str(), id);
-  model->nameAttribute()->setValue(name);
-  if (id > m_largestId) m_largestId = id;
+  setName(*model, name);
   if (model->className() != className) m_listedAs.emplace_back(model, className);
   return model;
 }
@@ -79,30 +84,71 @@ void DocumentBuilder::setFloat(KXModel& model, const std::string& name, float va
     fail("%s %u: \"%s\" holds %g, outside %g .. %g", model.className().c_str(), model.id(), name.c_str(),
          static_cast<double>(value), static_cast<double>(number.min()), static_cast<double>(number.max()));
   }
+  number.setEmpty(false);
+  changed(model, number);
 }
 
 void DocumentBuilder::setBool(KXModel& model, const std::string& name, bool value) {
-  attribute<KXPAttributeBoolean>(model, name).setValue(value);
+  KXPAttributeBoolean& flag = attribute<KXPAttributeBoolean>(model, name);
+  flag.setValue(value);
+  changed(model, flag);
 }
 
 void DocumentBuilder::setString(KXModel& model, const std::string& name, const std::string& value) {
-  attribute<KXPAttributeString>(model, name).setValue(value);
+  KXPAttributeString& text = attribute<KXPAttributeString>(model, name);
+  text.setValue(value);
+  changed(model, text);
 }
 
 void DocumentBuilder::setEnum(KXModel& model, const std::string& name, const std::string& key) {
-  attribute<KXPAttributeEnum>(model, name).setValue(key);
+  KXPAttributeEnum& choice = attribute<KXPAttributeEnum>(model, name);
+  choice.setValue(key);
+  changed(model, choice);
 }
 
 void DocumentBuilder::setPoint(KXModel& model, const std::string& name, const cc::CCPoint& value) {
-  attribute<KXPAttributePoint>(model, name).setValue(value);
+  KXPAttributePoint& point = attribute<KXPAttributePoint>(model, name);
+  point.setValue(value);
+  point.setXEmpty(false);
+  point.setYEmpty(false);
+  changed(model, point);
+}
+
+void DocumentBuilder::setPointX(KXModel& model, const std::string& name, float x) {
+  KXPAttributePoint& point = attribute<KXPAttributePoint>(model, name);
+  point.setValue(cc::CCPoint(x, point.value().y));
+  point.setXEmpty(false);
+  changed(model, point);
+}
+
+void DocumentBuilder::setPointY(KXModel& model, const std::string& name, float y) {
+  KXPAttributePoint& point = attribute<KXPAttributePoint>(model, name);
+  point.setValue(cc::CCPoint(point.value().x, y));
+  point.setYEmpty(false);
+  changed(model, point);
 }
 
 void DocumentBuilder::setKey(KXModel& model, const std::string& name, int code) {
-  attribute<KXPAttributeKey>(model, name).setValue(code);
+  KXPAttributeKey& key = attribute<KXPAttributeKey>(model, name);
+  key.setValue(code);
+  changed(model, key);
 }
 
 void DocumentBuilder::setColor(KXModel& model, const std::string& name, float r, float g, float b, float a) {
-  attribute<KXPAttributeColor>(model, name).setValue(r, g, b, a);
+  KXPAttributeColor& color = attribute<KXPAttributeColor>(model, name);
+  color.setValue(r, g, b, a);
+  changed(model, color);
+}
+
+void DocumentBuilder::setSound(KXModel& model, const std::string& name, KXModel* sound) {
+  KXPAttributeSound& link = attribute<KXPAttributeSound>(model, name);
+  link.setSound(sound);
+  changed(model, link);
+}
+
+void DocumentBuilder::setName(KXModel& model, const std::string& name) {
+  model.nameAttribute()->setValue(name);
+  changed(model, *model.nameAttribute());
 }
 
 }  // namespace docgen

@@ -186,9 +186,13 @@ void GameAssets::makeAtlases() {
     if (fields[1] != plist) fail("%s describes %s, not %s", table.c_str(), fields[1].c_str(), plist.c_str());
 
     auto* atlas = m_builder.withId<KXModelAtlas>(KXModelAtlas::kClassName, row.id, row.name);
-    atlas->widthAttribute()->setValue(number(fields[5], table));
-    atlas->heightAttribute()->setValue(number(fields[7], table));
-    atlas->paddingAttribute()->setValue(number(fields[9], table));
+    const std::pair<KXPAttributeFloat*, const std::string*> sizes[] = {{atlas->widthAttribute(), &fields[5]},
+                                                                       {atlas->heightAttribute(), &fields[7]},
+                                                                       {atlas->paddingAttribute(), &fields[9]}};
+    for (const auto& [attribute, text] : sizes) {
+      attribute->setValue(number(*text, table));
+      DocumentBuilder::changed(*atlas, *attribute);
+    }
     m_atlases[row.name] = atlas;
 
     for (const std::vector<std::string>& frame : rows(table)) {

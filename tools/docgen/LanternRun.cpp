@@ -1,6 +1,7 @@
 #include "tools/docgen/LanternRun.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelAssetCharacter.h"
@@ -42,10 +43,12 @@ namespace docgen {
 
 namespace {
 
-// Key codes of the document (characters by their code).
-constexpr int kSpaceKey = 32;
-constexpr int kFKey = 70;
-constexpr int kEscapeKey = 27;
+// Key codes of the document's key table: characters by their upper-case code, named keys from
+// 0x01000000 on.
+constexpr int kSpaceKey = 0x20;
+constexpr int kFKey = 0x46;
+constexpr int kEscapeKey = 0x01000000;
+constexpr int kDownKey = 0x01000015;
 
 // Button model classes.
 const char* const kButton = KXModelObjectButton::kClassName;
@@ -61,6 +64,12 @@ const char* const kWindowed = "kWindowed";
 const char* const kExit = "kExitButton";
 
 const char* const kMainMenuKey = "KXPScreenMainMenu";
+
+// Coins asked for the bridge's level-select button and for the removal of ads.
+constexpr float kBridgePrice = 150;
+constexpr float kNoAdsPrice = 300;
+// A run that has come this far (points along the way, the distance score) sees the dawn.
+constexpr float kDawnDistance = 25000;
 
 }  // namespace
 
@@ -80,10 +89,14 @@ void LanternRun::build() {
   m_screens.pause = pauseOverlay();
   m_screens.gameOver = gameOverOverlay();
   m_screens.field = gameField();
+  // After the field, so that the screens made before keep their ids.
+  m_screens.restStop = restStopOverlay();
+  m_screens.dawn = dawnOverlay();
   linkLevelSelect();
+  linkResume();
   screenFlow();
   // Kept by the editor as its id counter; the player only writes it back.
-  DocumentBuilder::setEntryKeys(*m_settings, {{"lastIdNumber", std::to_string(m_builder.largestId())}});
+  DocumentBuilder::setEntryKeys(*m_settings, {{"lastIdNumber", std::to_string(m_builder.idCounter())}});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -130,6 +143,10 @@ void LanternRun::animations() {
   animation("checkpoint_down", true);
   animation("checkpoint_up", true);
   animation("lamp_post", true);
+  animation("particle_star", true);
+  animation("particle_spark", true);
+  // The puff at a sliding runner's feet.
+  animation("particle_dust", true, Art{-20, -40}, "slide_dust");
   // The still pictures the assets show.
   for (const char* picture : {"ground_middle", "platform_middle", "crate", "spikes", "character_icon_ember",
                               "character_icon_ember_locked", "character_icon_ember_selected", "character_icon_frost",
@@ -144,16 +161,18 @@ KXModelAnimation* LanternRun::animationOf(const std::string& picture) const {
   return found->second;
 }
 
-void LanternRun::animation(const std::string& picture, bool looped) {
+void LanternRun::animation(const std::string& picture, bool looped, Art offset, const std::string& name) {
+  const std::string& key = name.empty() ? picture : name;
   KXModelSpriteContainer* container = m_assets.container(picture);
-  auto* animation = m_builder.make<KXModelAnimation>(KXModelAnimation::kClassName, IdRange::kAnimations, picture);
+  auto* animation = m_builder.make<KXModelAnimation>(KXModelAnimation::kClassName, IdRange::kAnimations, key);
   auto* image = m_builder.make<KXModelObjectImage>(KXModelObjectImage::kClassName, IdRange::kObjects, picture);
-  image->setPosition(cc::CCPoint(0, 0));
+  image->setPosition(cc::CCPoint(offset.x, offset.y));
+  Placement::transformChanged(*image);
   image->imageAttribute()->setSpriteContainer(container);
   animation->addChild(image);
   animation->setLooped(looped);
   animation->setDuration(static_cast<float>(container->spriteCount()) / 30.0f);
-  m_animations[picture] = animation;
+  m_animations[key] = animation;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -176,7 +195,7 @@ void LanternRun::scenery(KXModelScreen* screen) {
 // music when loading ends.
 KXModelScreen* LanternRun::loadingScreen() {
   KXModelScreen* loading = screen("Loading", "KXPScreenStart");
-  loading->setMusic(m_assets.sound("music"));
+  DocumentBuilder::setSound(*loading, "Music", m_assets.sound("music"));
   scenery(loading);
   Placement::fadeIn(*m_place.image(loading, "Title", "title", Art{640, 480}), 0.6f);
   m_place.text(loading, "Loading Caption", "LOADING", "small", Art{640, 262});
@@ -187,11 +206,24 @@ KXModelScreen* LanternRun::loadingScreen() {
   return loading;
 }
 
+KXModelObjectLockButton* LanternRun::levelSelect(KXModelScreen* menu, const std::string& name,
+                                                 const std::string& caption, Art at) {
+  auto* button = static_cast<KXModelObjectLockButton*>(m_place.button(
+      menu, {name, "button_wide", at, KXModelObjectButton::kNoAction, caption, kLockButton, "", -1, ""}));
+  DocumentBuilder::attribute<KXPAttributeSprite>(*button, "Locked Image")
+      .setSpriteContainer(m_assets.container("lock"));
+  DocumentBuilder::attribute<KXPAttributeSprite>(*button, "Locked Image Selected")
+      .setSpriteContainer(m_assets.container("lock"));
+  // Pressed while open, it picks its section; the run then starts there.
+  DocumentBuilder::setEnum(*button, "Destination", KXModelObjectLockButton::kSceneDestination);
+  return button;
+}
+
 KXModelScreen* LanternRun::mainMenu() {
   // Overlays of the game field that have no music of their own play the music of the screen with
   // this key.
   KXModelScreen* menu = screen("Main Menu", kMainMenuKey);
-  menu->setMusic(m_assets.sound("music"));
+  DocumentBuilder::setSound(*menu, "Music", m_assets.sound("music"));
   scenery(menu);
   Placement::slideIn(*m_place.image(menu, "Title", "title", Art{640, 545}), Art{0, 300}, 0.7f);
 
@@ -207,16 +239,24 @@ KXModelScreen* LanternRun::mainMenu() {
   };
   for (const ButtonSpec& button : buttons) m_place.button(menu, button);
 
-  // Starts the run on the bridge; locked until the game-over overlay's unlocker opens it.
-  m_bridgeButton = static_cast<KXModelObjectLockButton*>(
-      m_place.button(menu, {"Moth Bridge", "button_wide", Art{1090, 330}, KXModelObjectButton::kNoAction, "BRIDGE",
-                            kLockButton, "", -1, ""}));
-  DocumentBuilder::attribute<KXPAttributeSprite>(*m_bridgeButton, "Locked Image")
-      .setSpriteContainer(m_assets.container("lock"));
-  DocumentBuilder::attribute<KXPAttributeSprite>(*m_bridgeButton, "Locked Image Selected")
-      .setSpriteContainer(m_assets.container("lock"));
-  DocumentBuilder::setEnum(*m_bridgeButton, "Unlock", KXModelObjectLockButton::kDefaultUnlock);
-  DocumentBuilder::setEnum(*m_bridgeButton, "Destination", KXModelObjectLockButton::kSceneDestination);
+  // Level select. The hollow opens after a run that ended past the meadow and closes again each time
+  // it is used, until a run started there ends; the bridge is bought with coins (or opened by a run
+  // started in the hollow) and starts the run at once when bought.
+  m_hollowButton = levelSelect(menu, "Gloom Hollow", "HOLLOW", Art{1090, 230});
+  DocumentBuilder::setEnum(*m_hollowButton, "Unlock", KXModelObjectLockButton::kDefaultUnlock);
+  DocumentBuilder::setBool(*m_hollowButton, "Auto Lock", true);
+  m_bridgeButton = levelSelect(menu, "Moth Bridge", "BRIDGE", Art{1090, 330});
+  DocumentBuilder::setEnum(*m_bridgeButton, "Unlock", KXModelObjectLockButton::kInGameCurrency);
+  DocumentBuilder::setFloat(*m_bridgeButton, "Price", kBridgePrice);
+  DocumentBuilder::setBool(*m_bridgeButton, "Auto Follow", true);
+  m_place.image(menu, "Bridge Price Coin", "coin", Art{1020, 390}, 0.6f, 11);
+  m_place.text(menu, "Bridge Price", std::to_string(static_cast<int>(kBridgePrice)), "small", Art{1064, 392}, 11);
+
+  // A switch in the lamp by the title: it clicks on and off. Nothing on a menu listens to the
+  // actions a switch posts, and on the game field every action-button press would also make the
+  // runner slide (see the README).
+  m_place.button(menu, {"Lamp", "lamp_post", Art{930, 560}, "kInputControllerActionButton", "", kSwitchButton, "", -1,
+                        "lamp_post"});
 
   // The studio's pages.
   auto* site = static_cast<KXModelObjectButtonUrl*>(
@@ -248,6 +288,7 @@ KXModelScreen* LanternRun::characterScreen() {
       characters, KXModelObjectCharacterSelector::kClassName, "Character Selector", Art{640, 420}, 3.0f, 1);
   // Scaled 3 the selector's touch area is 300 points square; the icons stand 200 points apart.
   selector->setScale(cc::CCPoint(3.0f, 2.0f));
+  Placement::transformChanged(*selector);
   DocumentBuilder::setBool(*selector, "Label Visibility", true);
   DocumentBuilder::setFloat(*selector, "Label Vertical Spacing", 80);
   DocumentBuilder::setEnum(*selector, "Label Name", std::to_string(m_assets.font("small")->id()));
@@ -255,8 +296,8 @@ KXModelScreen* LanternRun::characterScreen() {
   DocumentBuilder::attribute<KXPAttributeAnimation>(*selector, "Unlock Button")
       .setAnimation(animationOf("button_wide"));
   DocumentBuilder::attribute<KXPAttributeAnimation>(*selector, "Unlock Suggestion").setAnimation(animationOf("lock"));
-  DocumentBuilder::attribute<KXPAttributeSound>(*selector, "Unlock Yes").setSound(m_assets.sound("powerup"));
-  DocumentBuilder::attribute<KXPAttributeSound>(*selector, "Unlock No").setSound(m_assets.sound("hurt"));
+  DocumentBuilder::setSound(*selector, "Unlock Yes", m_assets.sound("powerup"));
+  DocumentBuilder::setSound(*selector, "Unlock No", m_assets.sound("hurt"));
 
   m_place.image(characters, "Frost Price Coin", "coin", Art{712, 298}, 0.6f, 1);
   m_place.text(characters, "Frost Price", "500", "small", Art{756, 300}, 1);
@@ -282,7 +323,7 @@ KXModelScreen* LanternRun::characterScreen() {
   DocumentBuilder::setEnum(*shields, "Purchase Method", KXModelObjectButtonPurchase::kInGameCurrency);
   DocumentBuilder::setFloat(*shields, "Quantity", 3);
   DocumentBuilder::setFloat(*shields, "Price", 100);
-  DocumentBuilder::attribute<KXPAttributeSound>(*shields, "Purchase Complete").setSound(m_assets.sound("powerup"));
+  DocumentBuilder::setSound(*shields, "Purchase Complete", m_assets.sound("powerup"));
   return characters;
 }
 
@@ -301,36 +342,58 @@ KXModelScreen* LanternRun::hud() {
   m_place.button(hud, {"Pause", "button_pause", Art{1210, 660}, KXModelObjectButton::kPauseButton, "", kButton, "",
                        kEscapeKey, ""});
 
-  // Touch controls: the jump button and a swipe anywhere (up jumps, down slides), the switch that
-  // turns the bridge's wheel, the shields bought on the character screen.
+  // Touch controls: the jump button, a swipe anywhere (up jumps), the slide button (held down, the
+  // runner slides; the down arrow presses it), the shields bought on the character screen and the
+  // star that shows once a run nears its best.
   m_place.button(hud,
                  {"Jump", "button_arrow_right", Art{1180, 90}, "kCharacterJumpButton", "", kControlButton, "", -1, ""});
-  m_place.button(
-      hud, {"Gears", "button_arrow_left", Art{100, 90}, "kInputControllerActionButton", "", kSwitchButton, "", -1, ""});
+  KXModelObjectButton* slide =
+      m_place.button(hud, {"Slide", "button_arrow_left", Art{100, 90}, "kInputControllerActionButton", "",
+                           kControlButton, "", kDownKey, ""});
+  // The left arrow turned to point down.
+  slide->setRotation(-90);
+  Placement::transformChanged(*slide);
   auto* shield = static_cast<KXModelObjectButtonPowerup*>(
-      m_place.button(hud, {"Shield", "button_play", Art{1060, 90}, std::to_string(m_assetModels.shield->id()), "",
-                           KXModelObjectButtonPowerup::kClassName, "", -1, ""}));
+      m_place.button(hud, {"Shield", "powerup_shield", Art{1060, 90}, std::to_string(m_assetModels.shield->id()), "",
+                           KXModelObjectButtonPowerup::kClassName, "", -1, "powerup_shield"}));
   DocumentBuilder::setPoint(*shield, "Label Offset", cc::CCPoint(30, -30));
+  DocumentBuilder::setBool(*shield, "Unlimited Use", false);
   DocumentBuilder::setFloat(*shield, "Max Refill", 3);
+  // Used up, the stock fills up to three again after five minutes.
+  DocumentBuilder::setFloat(*shield, "Refill Timeout", 5);
+  // As often as wanted, but only once the run has come nine tenths of the way to the best distance.
+  auto* star = static_cast<KXModelObjectButtonPowerup*>(
+      m_place.button(hud, {"Star", "particle_star", Art{940, 90}, std::to_string(m_assetModels.star->id()), "",
+                           KXModelObjectButtonPowerup::kClassName, "", -1, "particle_star", 2.0f}));
+  DocumentBuilder::setBool(*star, "Unlimited Use", true);
+  DocumentBuilder::setFloat(*star, "Visibility Threshold", 90);
+
   auto* swipe = m_place.placed<KXModelObjectSwipeControl>(hud, KXModelObjectSwipeControl::kClassName, "Swipe",
                                                           Art{640, 360}, 1.0f, -1);
   // Scale times 100 points: the swipe area covers the frame.
   swipe->setScale(cc::CCPoint(11.36f, 6.4f));
-  // Tilting or dragging the lower left corner steers the runner faster or slower.
+  Placement::transformChanged(*swipe);
+  // Dragging in the lower left corner steers the runner faster or slower.
   auto* steer = m_place.placed<KXModelObjectManipulator>(hud, KXModelObjectManipulator::kClassName, "Steer",
                                                          Art{260, 120}, 1.5f, 1);
   DocumentBuilder::setEnum(*steer, "Control Style", "kControlStyleRelative");
   DocumentBuilder::setFloat(*steer, "Sensitivity", 0.8f);
+  // Tilting leans the runners by their lean forces (see the README).
   auto* tilt = m_place.placed<KXModelObjectAccelerometer>(hud, KXModelObjectAccelerometer::kClassName, "Tilt",
                                                           Art{640, 360}, 1.0f, 0);
-  DocumentBuilder::setEnum(*tilt, "Active Axes", "kActiveAxeX");
+  DocumentBuilder::setEnum(*tilt, "Control Type", KXModelObjectAccelerometer::kControlTypeRotate);
   DocumentBuilder::setFloat(*tilt, "Sensitivity", 0.5f);
 
-  // The screen flow's "Game Over" link from the HUD is this observer's name.
+  // The screen flow's links from the HUD bear the observers' names.
   auto* gameOver = m_place.placed<KXModelObjectEventObserver>(hud, KXModelObjectEventObserver::kClassName, "Game Over",
                                                               Art{640, 360}, 1.0f, 0);
   DocumentBuilder::setEnum(*gameOver, "Event Type", KXModelObjectEventObserver::kGameOver);
   DocumentBuilder::setBool(*gameOver, "Pause Current World", true);
+  auto* dawn = m_place.placed<KXModelObjectEventObserver>(hud, KXModelObjectEventObserver::kClassName, "Dawn",
+                                                          Art{640, 360}, 1.0f, 0);
+  DocumentBuilder::setEnum(*dawn, "Event Type", "kScoreSessionDistance");
+  DocumentBuilder::setFloat(*dawn, "Limit Number", kDawnDistance);
+  DocumentBuilder::setBool(*dawn, "Pause Current World", true);
   return hud;
 }
 
@@ -338,13 +401,56 @@ KXModelScreen* LanternRun::pauseOverlay() {
   KXModelScreen* pause = screen("Pause", "");
   Placement::fadeIn(*m_place.image(pause, "Panel", "panel_small", Art{640, 360}), 0.2f);
   m_place.text(pause, "Title", "PAUSED", "large", Art{640, 430}, 1);
+  // "Resume" goes back to the HUD of the running field (linkResume).
   const ButtonSpec buttons[] = {
-      {"Resume", "button_play", Art{530, 320}, KXModelObjectButton::kNoAction, "", kButton, "", kEscapeKey, ""},
+      {"Resume", "button_play", Art{530, 320}, KXModelObjectButton::kBackToButton, "", kButton, "", kEscapeKey, ""},
       {"Restart", "button_restart", Art{640, 320}, KXModelObjectButton::kRestartButton, "", kButton, "", -1, ""},
       {"Menu", "button_menu", Art{750, 320}, KXModelObjectButton::kBackToButton, "", kButton, kMainMenuKey, -1, ""},
   };
-  for (const ButtonSpec& button : buttons) m_place.button(pause, button);
+  for (const ButtonSpec& button : buttons) {
+    KXModelObjectButton* made = m_place.button(pause, button);
+    if (button.name == "Resume") m_resume = made;
+  }
   return pause;
+}
+
+// The bench in the hollow leads here, the field paused. Only the first rest ever shows it: from then
+// on the observer sends the runner on at once.
+KXModelScreen* LanternRun::restStopOverlay() {
+  KXModelScreen* rest = screen("Rest Stop", "");
+  Placement::fadeIn(*m_place.image(rest, "Panel", "panel_large", Art{640, 360}), 0.2f);
+  m_place.text(rest, "Title", "REST STOP", "large", Art{640, 470}, 1);
+  m_place.text(rest, "Slide Hint", "HOLD DOWN TO SLIDE UNDER SPARKS", "small", Art{640, 400}, 1);
+  m_place.text(rest, "Star Hint", "NEAR YOUR BEST, PRESS THE STAR", "small", Art{640, 360}, 1);
+  m_place.button(
+      rest, {"Go On", "button_play", Art{640, 270}, KXModelObjectButton::kNoAction, "", kButton, "", kSpaceKey, ""});
+  auto* redirect = m_place.placed<KXModelObjectEventObserver>(rest, KXModelObjectEventObserver::kClassName, "Go On",
+                                                              Art{640, 360}, 1.0f, 0);
+  DocumentBuilder::setEnum(*redirect, "Event Type", KXModelObjectEventObserver::kSecondPlay);
+  DocumentBuilder::setFloat(*redirect, "Plays Before Redirect", 1);
+  // The link leads back to the HUD, which resumes the field.
+  DocumentBuilder::setBool(*redirect, "Pause Current World", false);
+  return rest;
+}
+
+// A run that has come far enough ends at dawn: the field stays paused behind this overlay.
+KXModelScreen* LanternRun::dawnOverlay() {
+  KXModelScreen* dawn = screen("Dawn", "");
+  Placement::fadeIn(*m_place.image(dawn, "Panel", "panel_large", Art{640, 360}), 0.6f);
+  m_place.text(dawn, "Title", "DAWN", "large", Art{640, 500}, 1);
+  m_place.text(dawn, "Subtitle", "YOU RAN THROUGH THE NIGHT", "small", Art{640, 445}, 1);
+  m_place.text(dawn, "Distance Caption", "DISTANCE", "small", Art{520, 400}, 1);
+  m_place.score(dawn, "Distance", "kCurrentWorld", "kScoreDistance", "kScoreCurrent", "medium", kAlignCenter,
+                Art{520, 360}, 1);
+  m_place.text(dawn, "Coins Caption", "COINS", "small", Art{760, 400}, 1);
+  m_place.score(dawn, "Coins", "kCurrentWorld", "kScoreCoins", "kScoreCurrent", "medium", kAlignCenter, Art{760, 360},
+                1);
+  const ButtonSpec buttons[] = {
+      {"Restart", "button_restart", Art{560, 230}, KXModelObjectButton::kRestartButton, "", kButton, "", kSpaceKey, ""},
+      {"Menu", "button_menu", Art{720, 230}, KXModelObjectButton::kBackToButton, "", kButton, kMainMenuKey, -1, ""},
+  };
+  for (const ButtonSpec& button : buttons) m_place.button(dawn, button);
+  return dawn;
 }
 
 KXModelScreen* LanternRun::gameOverOverlay() {
@@ -363,13 +469,33 @@ KXModelScreen* LanternRun::gameOverOverlay() {
   const ButtonSpec buttons[] = {
       {"Restart", "button_restart", Art{560, 200}, KXModelObjectButton::kRestartButton, "", kButton, "", kSpaceKey, ""},
       {"Menu", "button_menu", Art{720, 200}, KXModelObjectButton::kBackToButton, "", kButton, kMainMenuKey, -1, ""},
+      // From the lit lantern, when the run got that far (else from the start).
+      {"From Checkpoint", "button_wide", Art{460, 110}, "kRestartCheckpointButton", "CHECKPOINT", kButton, "", -1, ""},
   };
   for (const ButtonSpec& button : buttons) m_place.button(over, button);
-  // After the first run the main menu's bridge button is open.
-  auto* unlocker =
-      m_place.placed<KXModelObjectUnlocker>(over, KXModelObjectUnlocker::kClassName, "Open The Bridge", Art{640, 360});
-  DocumentBuilder::setEnum(*unlocker, "Unlock Type", KXModelObjectUnlocker::kButtonUnlock);
-  DocumentBuilder::setEnum(*unlocker, "Object", "Moth Bridge");
+
+  // Every third game over (the second, the fifth, ...) offers to remove the ads for coins.
+  auto* noAds = static_cast<KXModelObjectButtonPurchase*>(
+      m_place.button(over, {"No Ads", "button_wide", Art{820, 110}, KXModelObjectButton::kNoAction, "NO ADS 300",
+                            KXModelObjectButtonPurchase::kClassName, "", -1, ""}));
+  DocumentBuilder::setEnum(*noAds, "Type", KXModelObjectButtonPurchase::kPurchaseRemoveAds);
+  DocumentBuilder::setEnum(*noAds, "Purchase Method", KXModelObjectButtonPurchase::kInGameCurrency);
+  DocumentBuilder::setFloat(*noAds, "Price", kNoAdsPrice);
+  // Paid with coins, the removal happens at once.
+  DocumentBuilder::setBool(*noAds, "Buy And Use", true);
+  DocumentBuilder::setFloat(*noAds, "Interval", 3);
+  DocumentBuilder::setSound(*noAds, "Purchase Complete", m_assets.sound("powerup"));
+
+  // The level-select button of the section after the one the run started from opens, and the one it
+  // started from opens again.
+  for (const auto& [name, which] :
+       {std::pair<const char*, const char*>{"Open The Next Section", KXModelObjectUnlocker::kUnlockNext},
+        {"Open This Section Again", KXModelObjectUnlocker::kUnlockCurrent}}) {
+    auto* unlocker =
+        m_place.placed<KXModelObjectUnlocker>(over, KXModelObjectUnlocker::kClassName, name, Art{640, 360});
+    DocumentBuilder::setEnum(*unlocker, "Unlock Type", KXModelObjectUnlocker::kButtonUnlock);
+    DocumentBuilder::setEnum(*unlocker, "Object", which);
+  }
   return over;
 }
 
@@ -393,9 +519,10 @@ void LanternRun::lead(KXNode& from, const std::string& output, KXNode& to) {
   }
 }
 
-// Start -> Main Menu -> (Characters ->) Lantern Run with the HUD -> Pause or Game Over. The pause
-// and game-over overlays swap in over the running field; their "Menu" buttons go back to the main
-// menu through the back-to lists the flow gives them, and "Restart" restarts the field.
+// Start -> Main Menu -> (Characters ->) Lantern Run with the HUD -> Pause, Dawn or Game Over, and
+// the rest stop from the field. The overlays swap in over the running field; their "Menu" buttons go
+// back to the main menu through the back-to lists the flow gives them, "Restart" restarts the field,
+// the pause overlay's "Resume" goes back to the HUD.
 void LanternRun::screenFlow() {
   auto* start = node<KXNodeUIStart>(KXNodeUIStart::kClassName, "Start", m_screens.loading, Art{0, 0});
   auto* menu = node<KXNodeUI>(KXNodeUI::kClassName, "Main Menu", m_screens.mainMenu, Art{250, 0});
@@ -403,26 +530,40 @@ void LanternRun::screenFlow() {
   auto* game = node<KXNodeScene>(KXNodeScene::kClassName, "Lantern Run", m_screens.field, Art{750, 0});
   auto* hud = node<KXNodeUI>(KXNodeUI::kClassName, "HUD", m_screens.hud, Art{1000, 0});
   auto* pause = node<KXNodeUI>(KXNodeUI::kClassName, "Pause", m_screens.pause, Art{1250, 150});
+  auto* rest = node<KXNodeUI>(KXNodeUI::kClassName, "Rest Stop", m_screens.restStop, Art{1000, 300});
+  auto* dawn = node<KXNodeUI>(KXNodeUI::kClassName, "Dawn", m_screens.dawn, Art{1250, 0});
   auto* over = node<KXNodeUI>(KXNodeUI::kClassName, "Game Over", m_screens.gameOver, Art{1250, -150});
 
   lead(*start, "Load", *menu);
   lead(*menu, "Play", *game);
   lead(*menu, "Characters", *characters);
   lead(*characters, "Play", *game);
+  // The level-select buttons.
+  lead(*menu, "Gloom Hollow", *game);
+  lead(*menu, "Moth Bridge", *game);
   lead(*game, "UI", *hud);
-  // "Pause" is the pause button's name; "Game Over" the name of the HUD's game-over observer.
+  // "Pause" is the pause button's name; "Game Over" and "Dawn" the names of the HUD's observers.
   lead(*hud, "Pause", *pause);
   lead(*hud, "Game Over", *over);
-  lead(*pause, "Resume", *hud);
-  // The main menu's level-select button; the hollow's bench, a screen jump of the field, rests in
-  // the pause overlay.
-  lead(*menu, "Moth Bridge", *game);
-  lead(*game, "Rest Stop", *pause);
+  lead(*hud, "Dawn", *dawn);
+  // The hollow's bench, a screen jump of the field; "Go On" is both the button's and the observer's.
+  lead(*game, "Rest Stop", *rest);
+  lead(*rest, "Go On", *hud);
 }
 
 void LanternRun::linkLevelSelect() {
-  DocumentBuilder::setEnum(*m_bridgeButton, "World", std::to_string(m_screens.field->id()));
+  for (KXModelObjectLockButton* button : {m_hollowButton, m_bridgeButton}) {
+    DocumentBuilder::setEnum(*button, "World", std::to_string(m_screens.field->id()));
+  }
+  DocumentBuilder::setEnum(*m_hollowButton, "Scene", std::to_string(m_hollow->id()));
   DocumentBuilder::setEnum(*m_bridgeButton, "Scene", std::to_string(m_bridge->id()));
+}
+
+// The HUD is reached from the field twice, through its "UI" link and back from the rest stop, so its
+// back-to list holds two entries and the world to go back to is named: this field.
+void LanternRun::linkResume() {
+  DocumentBuilder::setEnum(*m_resume, "Back To", m_screens.hud->key());
+  DocumentBuilder::setEnum(*m_resume, "Back To World", m_screens.field->key());
 }
 
 }  // namespace docgen

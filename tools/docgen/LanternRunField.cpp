@@ -1,6 +1,7 @@
 // The example game's assets and game field: the two runners, the obstacles and creatures, the
 // pick-ups, and the three level sections that place them.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -81,16 +82,44 @@ constexpr float kSectionWidth = 2560;  // art pixels
 constexpr float kGroundTop = 62;
 constexpr float kStanding = kGroundTop + 40;
 
-// The name the HUD's swipe control and switch go by in the components' trigger keys.
+// Units of the game field: bodies move in metres per second at 20 points per metre; the view scrolls
+// by the game speed in points per 1/60 s step; one step per frame at 60 frames per second.
+constexpr float kPointsPerMetre = 20;
+constexpr float kStepsPerSecond = 60;
+constexpr float kGravity = -50;  // metres per second squared: 1000 points per second squared
+
+// The runner's pace: the forced movement pushes the runner up to its "Max Speed", and the view
+// scrolls at the same pace, 360 points a second, so the runner keeps its place in the frame.
+constexpr float kRunSpeed = 18;                                              // metres per second
+constexpr float kViewSpeed = kRunSpeed * kPointsPerMetre / kStepsPerSecond;  // points per step
+// While the jump is held (at most "Jump Timeout", 0.25 s) the runner rises at twice the jump force;
+// then it flies free: a tap clears a gloom, a held jump rises about 110 points and carries about 360
+// points along, a second jump in the air goes as high again.
+constexpr float kJumpForce = 7;  // metres per second
+// The star's dash: half as fast again, and the view with it.
+constexpr float kDashSpeed = 27;  // metres per second
+constexpr float kDashViewSpeed = kDashSpeed * kPointsPerMetre / kStepsPerSecond;
+
+// Fixed movement of units, in points per 1/32 s.
+constexpr float kMothFlight = -4;   // 128 points a second
+constexpr float kSparkFlight = -8;  // 256 points a second
+// Physics movement, in metres per second: the gloom creeps at 40 points a second.
+constexpr float kGloomWalk = -2;
+// Seconds between the copies of the spawners.
+constexpr float kMothNestInterval = 1.5f;
+constexpr float kSparkInterval = 2;
+// Radians per second (a turn in ten seconds), clockwise.
+constexpr float kWheelTurn = -0.6f;
+
+// The names the HUD's swipe control goes by in the components' trigger keys.
 const char* const kSwipe = "Swipe";
-const char* const kGears = "Gears";
 
 void setAnimation(KXModel& model, const std::string& attribute, KXModelAnimation* animation) {
   DocumentBuilder::attribute<KXPAttributeAnimation>(model, attribute).setAnimation(animation);
 }
 
 void setSound(KXModel& model, const std::string& attribute, KXModel* sound) {
-  DocumentBuilder::attribute<KXPAttributeSound>(model, attribute).setSound(sound);
+  DocumentBuilder::setSound(model, attribute, sound);
 }
 
 // A circle around the picture in place of the asset's polygon.
@@ -99,6 +128,23 @@ void useCircle(KXModelAsset& asset, const KXModelSpriteContainer* container) {
   KXModelAsset::fitShapeToSprites(container, dynamic_cast<KXModelPolygon*>(circle));
   asset.collisionShapeAttribute()->setShape(circle);
   circle->release();
+  DocumentBuilder::changed(asset, *asset.collisionShapeAttribute());
+}
+
+// The lower part of a shape's bounding box, as tall as that fraction of it: what stays of a runner
+// that slides.
+void lowerPartOf(const KXModelPolygon& shape, float fraction, KXModelPolygon& into) {
+  if (shape.isEmpty()) fail("a shape without points has no lower part");
+  float left = shape.pointAt(0).x, right = left, bottom = shape.pointAt(0).y, top = bottom;
+  for (const cc::CCPoint& point : shape.points()) {
+    left = std::min(left, point.x);
+    right = std::max(right, point.x);
+    bottom = std::min(bottom, point.y);
+    top = std::max(top, point.y);
+  }
+  const float height = (top - bottom) * fraction;
+  into.clearPoints();
+  into.makeShape(cc::CCSize(right - left, height), cc::CCPoint(-(left + right) / 2, -(bottom + height / 2)));
 }
 
 cc::ccColor4F color(float r, float g, float b, float a) { return cc::ccColor4F{r / 255, g / 255, b / 255, a / 255}; }
@@ -114,7 +160,10 @@ template <class Object>
 Object* LanternRun::assetObject(KXModelLevelSection& section, const char* className, const std::string& name,
                                 KXModel* asset, Art at, float scale, int zDepth) {
   auto* object = m_place.placed<Object>(&section, className, name, at, scale, zDepth);
-  if (asset != nullptr) object->setAsset(asset);
+  if (asset != nullptr) {
+    object->setAsset(asset);
+    DocumentBuilder::changed(*object, *object->assetAttribute());
+  }
   return object;
 }
 
@@ -141,45 +190,63 @@ KXModelAssetCharacter* LanternRun::character(const std::string& name, const std:
   setAnimation(*icons, "Selected Icon", animationOf(icon + "_selected"));
   runner->addComponent(icons);
 
-  // Always running; a second jump in the air.
+  // Always running at the view's pace, a jump and a second one in the air, no bounce on landing.
   auto* settings = component<KXModelComponentCharacterGameplaySettings>(
       KXModelComponentCharacterGameplaySettings::kClassName, name + " Gameplay");
-  DocumentBuilder::setBool(*settings, "Forced Movement", true);
+  DocumentBuilder::setPoint(*settings, "Max Speed", cc::CCPoint(kRunSpeed, 0));
+  DocumentBuilder::setPoint(*settings, "Bounce Force", cc::CCPoint(0, 0));
+  DocumentBuilder::setPoint(*settings, "Jump Force", cc::CCPoint(0, kJumpForce));
+  DocumentBuilder::setFloat(*settings, "Jump Timeout", 0.25f);
   DocumentBuilder::setFloat(*settings, "Jump Counter", 2);
+  DocumentBuilder::setPoint(*settings, "Air Drag", cc::CCPoint(1, 1));
+  DocumentBuilder::setBool(*settings, "Forced Movement", true);
   DocumentBuilder::setBool(*settings, "Fixed Rotation", true);
   runner->addComponent(settings);
 
+  // Three hits, one life: the game-over overlay starts again from the start or from the checkpoint.
   auto* health = component<KXModelComponentHealth>(KXModelComponentHealth::kClassName, name + " Health");
   DocumentBuilder::setFloat(*health, "Health", 3);
   DocumentBuilder::setFloat(*health, "Lives", 1);
   setSound(*health, "Taking Damage Sound", m_assets.sound("hurt"));
   runner->addComponent(health);
 
-  // Swiping down slides under what flies low.
+  // Held down, the HUD's slide button keeps the runner low: its shape is the lower half of its own.
   auto* slide = component<KXModelComponentSlide>(KXModelComponentSlide::kClassName, name + " Slide");
-  DocumentBuilder::setEnum(*slide, "Event", KXComponentEvent::swipeKey(kSwipe, KXComponentEvent::kSwipeBottom));
-  setAnimation(*slide, "Animation", animationOf(hero + "_jump"));
+  DocumentBuilder::setEnum(*slide, "Event", KXComponentEvent::kEventButton);
+  lowerPartOf(*runner->collisionShape(), 0.5f, *slide->collisionShape());
+  DocumentBuilder::changed(*slide, *slide->collisionShapeAttribute());
+  setAnimation(*slide, "Animation", animationOf("slide_dust"));
   runner->addComponent(slide);
   return runner;
 }
 
 void LanternRun::characters() {
   m_assetModels.ember = character("Ember", "hero_ember", "character_icon_ember");
-  // Ember jumps on a swipe up as on the jump button.
-  auto* jump = component<KXModelComponentMove>(KXModelComponentMove::kClassName, "Ember Swipe Jump");
-  DocumentBuilder::setEnum(*jump, "Event", KXComponentEvent::swipeKey(kSwipe, KXComponentEvent::kSwipeTop));
-  DocumentBuilder::setPoint(*jump, "Linear Velocity", cc::CCPoint(0, 12));
-  DocumentBuilder::setEnum(*jump, "Mathematical Operation", "kAdd");
-  setAnimation(*jump, "Animation", animationOf("hero_ember_jump"));
-  setSound(*jump, "Sound", m_assets.sound("jump"));
-  m_assetModels.ember->addComponent(jump);
+  // Ember leaps on a swipe up as on a held jump (also in the air): for a quarter of a second it
+  // rises at twice the jump force, then flies free.
+  auto* leap = component<KXModelComponentMove>(KXModelComponentMove::kClassName, "Ember Swipe Jump");
+  DocumentBuilder::setEnum(*leap, "Event", KXComponentEvent::swipeKey(kSwipe, KXComponentEvent::kSwipeTop));
+  DocumentBuilder::setPointY(*leap, "Linear Velocity", 2 * kJumpForce);
+  DocumentBuilder::setEnum(*leap, "Mathematical Operation", KXModelComponentMove::kReplace);
+  DocumentBuilder::setFloat(*leap, "Timeout", 0.25f);
+  setAnimation(*leap, "Animation", animationOf("hero_ember_jump"));
+  // With an animation the move swaps in its own shape: the runner's.
+  KXModelAsset::fitShapeToSprites(m_assets.container("hero_ember_jump"), leap->collisionShape());
+  DocumentBuilder::changed(*leap, *leap->collisionShapeAttribute());
+  setSound(*leap, "Sound", m_assets.sound("jump"));
+  m_assetModels.ember->addComponent(leap);
 
   m_assetModels.frost = character("Frost", "hero_frost", "character_icon_frost");
   DocumentBuilder::setEnum(*m_assetModels.frost, "Purchase Method", KXModelAssetCharacter::kInGameCurrency);
   DocumentBuilder::setFloat(*m_assetModels.frost, "Price", 500);
-  // Frost hops high and floats down on a swipe up.
+  // Frost's picture hops on a swipe up (twice in a row at most), about 70 points high, while the body
+  // runs on below: a show, not a jump.
   auto* hop = component<KXModelComponentIsoJump>(KXModelComponentIsoJump::kClassName, "Frost Hop");
   DocumentBuilder::setEnum(*hop, "Event", KXComponentEvent::swipeKey(kSwipe, KXComponentEvent::kSwipeTop));
+  DocumentBuilder::setPoint(*hop, "Jump Velocity", cc::CCPoint(0, 300));
+  DocumentBuilder::setPoint(*hop, "Jump Gravity", cc::CCPoint(0, 1200));
+  DocumentBuilder::setFloat(*hop, "Jump Duration", 0.7f);
+  DocumentBuilder::setFloat(*hop, "Jump Timeout", 0.1f);
   DocumentBuilder::setFloat(*hop, "Jump Count", 2);
   setAnimation(*hop, "Animation", animationOf("hero_frost_jump"));
   setSound(*hop, "Jump Sound", m_assets.sound("jump"));
@@ -194,6 +261,7 @@ KXModelAssetObstacle* LanternRun::obstacle(const std::string& name, const std::s
     useCircle(*asset, m_assets.container(picture));
   } else {
     KXModelAsset::fitShapeToSprites(m_assets.container(picture), asset->collisionShape());
+    DocumentBuilder::changed(*asset, *asset->collisionShapeAttribute());
   }
   return asset;
 }
@@ -204,15 +272,13 @@ void LanternRun::obstacles() {
   a.platform = obstacle("Platform", "platform_middle", false);
   // Runners jump up through platforms and land on them.
   a.platform->collisionShape()->setOneWayCollisionVector(cc::CCPoint(0, 1));
+  DocumentBuilder::changed(*a.platform, *a.platform->collisionShapeAttribute());
+  // A plank that its motor turns steadily about its middle.
   a.turningPlatform = obstacle("Wheel Platform", "platform_middle", false);
-  // The HUD's "Gears" switch turns the wheel one way (A) or the other (B).
-  for (int side = 0; side < 2; ++side) {
-    auto* motor =
-        component<KXModelComponentMotor>(KXModelComponentMotor::kClassName, side == 0 ? "Wheel Forward" : "Wheel Back");
-    DocumentBuilder::setEnum(*motor, "Event", KXComponentEvent::switchKey(kGears, side));
-    DocumentBuilder::setFloat(*motor, "Angular Velocity", side == 0 ? 45.0f : -45.0f);
-    a.turningPlatform->addComponent(motor);
-  }
+  auto* motor = component<KXModelComponentMotor>(KXModelComponentMotor::kClassName, "Wheel Motor");
+  DocumentBuilder::setEnum(*motor, "Event", KXComponentEvent::kEventNone);
+  DocumentBuilder::setFloat(*motor, "Angular Velocity", kWheelTurn);
+  a.turningPlatform->addComponent(motor);
   a.crate = obstacle("Crate", "crate", false);
   a.spikes = obstacle("Spikes", "spikes", false);
   auto* sting = component<KXModelComponentDamage>(KXModelComponentDamage::kClassName, "Spikes Damage");
@@ -223,15 +289,25 @@ void LanternRun::obstacles() {
   // What the teleports look like: they draw nothing of their own.
   a.portal = obstacle("Portal", "portal", false);
 
-  // The gloom walks towards the runner once it wakes, and is squashed by a jump on it.
+  // The gloom rolls towards the runner once it wakes, its walk frames following its roll; it bites,
+  // and a shielded runner squashes it.
   a.gloom = obstacle("Gloom", "gloom_walk", true);
   setAnimation(*a.gloom, "Defeated Animation", animationOf("gloom_squashed"));
   setSound(*a.gloom, "Death Sound", m_assets.sound("death"));
   setSound(*a.gloom, "WakeUp Sound", m_assets.sound("hurt"));
   auto* walk = component<KXModelComponentMove>(KXModelComponentMove::kClassName, "Gloom Walk");
   DocumentBuilder::setEnum(*walk, "Event", KXComponentEvent::kEventStart);
-  DocumentBuilder::setPoint(*walk, "Linear Velocity", cc::CCPoint(-2, 0));
+  DocumentBuilder::setPointX(*walk, "Linear Velocity", kGloomWalk);
+  // Rolling without slipping: the turn that goes with the speed on a circle of the gloom's size
+  // (placed at the art scale).
+  const auto* rim = dynamic_cast<const KXModelCircle*>(a.gloom->collisionShape());
+  if (rim == nullptr || rim->radius() <= 0) fail("the gloom has no circle to roll on");
+  const float radius = rim->radius() * kArtScale / kPointsPerMetre;
+  DocumentBuilder::setFloat(*walk, "Angular Velocity", -kGloomWalk / radius);
   a.gloom->addComponent(walk);
+  auto* roll = component<KXModelComponentRotationMapper>(KXModelComponentRotationMapper::kClassName, "Gloom Roll");
+  setAnimation(*roll, "Animation", animationOf("gloom_walk"));
+  a.gloom->addComponent(roll);
   auto* bite = component<KXModelComponentDamage>(KXModelComponentDamage::kClassName, "Gloom Damage");
   DocumentBuilder::setFloat(*bite, "Damage", 1);
   DocumentBuilder::setFloat(*bite, "Damage delay", 1);
@@ -241,16 +317,20 @@ void LanternRun::obstacles() {
   setAnimation(*gloomHealth, "Taking Damage Anim.", animationOf("gloom_squashed"));
   a.gloom->addComponent(gloomHealth);
 
-  // The moth flutters along; its picture leans the way it flies.
+  // The moth flutters along and stings.
   a.moth = obstacle("Moth", "moth_fly", true);
   setSound(*a.moth, "Death Sound", m_assets.sound("death"));
-  auto* lean = component<KXModelComponentRotationMapper>(KXModelComponentRotationMapper::kClassName, "Moth Lean");
-  setAnimation(*lean, "Animation", animationOf("moth_fly"));
-  a.moth->addComponent(lean);
   auto* sting2 = component<KXModelComponentDamage>(KXModelComponentDamage::kClassName, "Moth Damage");
   DocumentBuilder::setFloat(*sting2, "Damage", 1);
   DocumentBuilder::setFloat(*sting2, "Damage delay", 1.5f);
   a.moth->addComponent(sting2);
+
+  // The sparks the old lamp on the bridge spits, at the height of a standing runner's head.
+  a.spark = obstacle("Spark", "particle_spark", true);
+  auto* burn = component<KXModelComponentDamage>(KXModelComponentDamage::kClassName, "Spark Damage");
+  DocumentBuilder::setFloat(*burn, "Damage", 1);
+  DocumentBuilder::setFloat(*burn, "Damage delay", 1);
+  a.spark->addComponent(burn);
 }
 
 KXModelAssetPowerup* LanternRun::powerup(const std::string& name, const std::string& picture, const std::string& type) {
@@ -260,6 +340,35 @@ KXModelAssetPowerup* LanternRun::powerup(const std::string& name, const std::str
   useCircle(*asset, m_assets.container(picture));
   setSound(*asset, "Start Sound", m_assets.sound("powerup"));
   return asset;
+}
+
+// The gameplay group replaces the values in force while the power-up lasts, every one of them; so
+// each is written as the runners and the field have it, in the group's own scale (the power-up
+// divides by it): what is not meant to change stays as it is.
+void LanternRun::gameplayAsRunners(KXModelAssetPowerup& powerup) {
+  DocumentBuilder::setPoint(powerup, "Max Speed", cc::CCPoint(kRunSpeed * KXModelAssetPowerup::kMaxSpeedScale, 0));
+  DocumentBuilder::setPoint(powerup, "Gravity", cc::CCPoint(0, kGravity));
+  DocumentBuilder::setPoint(powerup, "Jump Force", cc::CCPoint(0, kJumpForce * KXModelAssetPowerup::kJumpForceScale));
+  DocumentBuilder::setFloat(powerup, "Jump Counter", 2);
+  DocumentBuilder::setFloat(powerup, "Jump Timeout", 0.25f);
+  DocumentBuilder::setBool(powerup, "Jump From Ground", false);
+  DocumentBuilder::setFloat(powerup, "Right Lean Force", 0);
+  DocumentBuilder::setFloat(powerup, "Left Lean Force", 0);
+  DocumentBuilder::setFloat(powerup, "Game Speed Min", kViewSpeed * KXModelAssetPowerup::kGameSpeedScale);
+  DocumentBuilder::setFloat(powerup, "Game Speed Max", kViewSpeed * KXModelAssetPowerup::kGameSpeedScale);
+  DocumentBuilder::setFloat(powerup, "Speed Increase", 0);
+  DocumentBuilder::setFloat(powerup, "Friction", 0);
+  DocumentBuilder::setFloat(powerup, "Time Warp", 1 * KXModelAssetPowerup::kTimeWarpScale);
+  DocumentBuilder::setFloat(powerup, "Velocity Drag", 1);
+  DocumentBuilder::setFloat(powerup, "Rotation Drag", 1 * KXModelAssetPowerup::kRotationDragScale);
+  DocumentBuilder::setPoint(powerup, "Bounce Force", cc::CCPoint(0, 0));
+  DocumentBuilder::setFloat(powerup, "Bounce", 0);
+  DocumentBuilder::setFloat(powerup, "Score Multiplier", 1);
+  // Air drag 0 keeps the whole speed in the air (a character friction of 1).
+  DocumentBuilder::setPoint(powerup, "Air Drag", cc::CCPoint(0, 0));
+  DocumentBuilder::setFloat(powerup, "Platform Friction", 0);
+  DocumentBuilder::setFloat(powerup, "Game Direction", 0);
+  DocumentBuilder::setBool(powerup, "Fixed Rotation", true);
 }
 
 void LanternRun::powerups() {
@@ -276,11 +385,25 @@ void LanternRun::powerups() {
   setAnimation(*a.shield, "Start Animation", animationOf("shield_bubble"));
   DocumentBuilder::setEnum(*a.shield, "Animation Placement", KXModelAssetPowerup::kPowerupCharacterConstraint);
 
-  // Touched, the lantern on the post lights up and the run goes on from here next time.
+  // Touched, the lantern on the post lights up where it stands, and the game-over overlay can start
+  // the run again from here; it stays lit while it is in view.
   a.checkpoint = powerup("Checkpoint", "checkpoint_down", KXModelAssetPowerup::kPowerupCheckpoint);
   setAnimation(*a.checkpoint, "Start Animation", animationOf("checkpoint_up"));
+  DocumentBuilder::setEnum(*a.checkpoint, "Animation Placement", KXModelAssetPowerup::kPowerupFreeConstraint);
   DocumentBuilder::setEnum(*a.checkpoint, "Animation Behaviour", KXModelAssetPowerup::kReplaceBehaviour);
+  DocumentBuilder::setFloat(*a.checkpoint, "Duration", 5);
   setSound(*a.checkpoint, "Start Sound", m_assets.sound("checkpoint"));
+
+  // The star: for five seconds the runner and the view dash half as fast again and the distance
+  // counts twice; everything else stays as it is.
+  a.star = powerup("Star", "particle_star", KXModelAssetPowerup::kPowerupGameplay);
+  DocumentBuilder::setFloat(*a.star, "Duration", 5);
+  DocumentBuilder::setFloat(*a.star, "Camera Flash", 0.2f);
+  gameplayAsRunners(*a.star);
+  DocumentBuilder::setPoint(*a.star, "Max Speed", cc::CCPoint(kDashSpeed * KXModelAssetPowerup::kMaxSpeedScale, 0));
+  DocumentBuilder::setFloat(*a.star, "Game Speed Min", kDashViewSpeed * KXModelAssetPowerup::kGameSpeedScale);
+  DocumentBuilder::setFloat(*a.star, "Game Speed Max", kDashViewSpeed * KXModelAssetPowerup::kGameSpeedScale);
+  DocumentBuilder::setFloat(*a.star, "Score Multiplier", 2);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -290,6 +413,7 @@ KXModelObjectAssetUnit* LanternRun::unit(KXModelLevelSection& section, const std
                                          KXModelAssetObstacle* asset, const char* objectType, Art at, int zDepth) {
   auto* object =
       assetObject<KXModelObjectAssetUnit>(section, KXModelObjectAssetUnit::kClassName, name, asset, at, 1.0f, zDepth);
+  // The preset sets the collision, destroy and movement types; the callers change what differs.
   DocumentBuilder::setEnum(*object, "Object Type", objectType);
   return object;
 }
@@ -318,16 +442,30 @@ void LanternRun::coinArc(KXModelLevelSection& section, const std::string& name, 
   }
 }
 
-KXModelObjectAssetUnit* LanternRun::enemy(KXModelLevelSection& section, const std::string& name,
-                                          KXModelAssetObstacle* asset, Art at, cc::CCPoint velocity) {
-  KXModelObjectAssetUnit* creature = unit(section, name, asset, KXModelObjectAssetUnit::kEnemyObjectType, at, 4);
-  creature->setLinearVelocity(velocity);
-  auto* wake = component<KXModelComponentWakeup>(KXModelComponentWakeup::kClassName, name + " Wake Up");
+KXModelComponentWakeup* LanternRun::wakeUp(KXModelObjectAssetUnit& unit, float distance, float sleepDistance) {
+  auto* wake = component<KXModelComponentWakeup>(KXModelComponentWakeup::kClassName, unit.name() + " Wake Up");
   DocumentBuilder::setEnum(*wake, "Wake Up", KXModelComponentWakeup::kTimeBasedWakeup);
-  DocumentBuilder::setFloat(*wake, "Wakeup Distance", designLength(900));
-  DocumentBuilder::setEnum(*wake, "Sleep", KXModelComponentWakeup::kDistanceBasedSleep);
-  DocumentBuilder::setFloat(*wake, "Sleep Distance", designLength(1400));
-  creature->addComponent(wake);
+  DocumentBuilder::setFloat(*wake, "Wakeup Distance", designLength(distance));
+  if (sleepDistance > 0) {
+    DocumentBuilder::setEnum(*wake, "Sleep", KXModelComponentWakeup::kDistanceBasedSleep);
+    DocumentBuilder::setFloat(*wake, "Sleep Distance", designLength(sleepDistance));
+  }
+  unit.addComponent(wake);
+  return wake;
+}
+
+KXModelObjectAssetUnit* LanternRun::enemy(KXModelLevelSection& section, const std::string& name,
+                                          KXModelAssetObstacle* asset, Art at, cc::CCPoint velocity,
+                                          float sleepDistance) {
+  KXModelObjectAssetUnit* creature = unit(section, name, asset, KXModelObjectAssetUnit::kEnemyObjectType, at, 4);
+  if (velocity.x == 0 && velocity.y == 0) {
+    // A walker: a body that falls and rolls, which its move component drives (fixed movement would
+    // hold the body at the unit's own velocity every frame, over the move's).
+    DocumentBuilder::setEnum(*creature, "Movement Type", KXModelObjectAssetUnit::kMovementPhysics);
+  } else {
+    DocumentBuilder::setPoint(*creature, "Linear Velocity", velocity);
+  }
+  wakeUp(*creature, 900, sleepDistance);
   return creature;
 }
 
@@ -340,12 +478,13 @@ KXModelScreenScene* LanternRun::gameField() {
   // The camera keeps the runner in the left part of the view, with room above for jumps.
   DocumentBuilder::setEntryKeys(*field, {{"objectFrameRect", rectText(0.2f, 0.2f, 0.25f, 0.6f)}});
   DocumentBuilder::setFloat(*field, "Camera Smooth", 0.15f);
+  DocumentBuilder::setPoint(*field, "Gravity", cc::CCPoint(0, kGravity));
 
-  // The run speeds up from a stroll to a dash; what falls far behind or beside the view goes.
+  // The view scrolls at the runner's pace; what falls far behind or beside the view goes.
   auto* pace = component<KXModelComponentForcedMovement>(KXModelComponentForcedMovement::kClassName, "Pace");
-  DocumentBuilder::setFloat(*pace, "Froce Min", 4);
-  DocumentBuilder::setFloat(*pace, "Force Max", 10);
-  DocumentBuilder::setFloat(*pace, "Force Increase", 0.05f);
+  DocumentBuilder::setFloat(*pace, "Froce Min", kViewSpeed);
+  DocumentBuilder::setFloat(*pace, "Force Max", kViewSpeed);
+  DocumentBuilder::setFloat(*pace, "Force Increase", 0);
   field->addComponent(pace);
   auto* cleanup =
       component<KXModelComponentDeletionThreshold>(KXModelComponentDeletionThreshold::kClassName, "Left Behind");
@@ -383,7 +522,8 @@ void LanternRun::sign(KXModelLevelSection& section, const std::string& title, co
 }
 
 // The first stretch of every run, never picked again: the runner is placed from it, with the ember
-// trail behind it; a lamp, fireflies and a puddle that mirrors the sky.
+// trail behind it; a lamp, fireflies, a puddle that mirrors the sky, a crate to knock over and the
+// star up in the air.
 void LanternRun::meadowSection(KXModelScreenScene& field) {
   KXModelLevelSection* meadow = section(field, "Lamplight Meadow", 0, -1, kSectionWidth, 0, true);
   sign(*meadow, "LAMPLIGHT MEADOW", "SPACE TO JUMP", Art{640, 440});
@@ -438,31 +578,41 @@ void LanternRun::meadowSection(KXModelScreenScene& field) {
     DocumentBuilder::setPoint(*emitter, KXModelObjectAssetParticlesEmitter::kGravity, cc::CCPoint(0, 5));
     emitter->colorAttribute()->setStop(0, wanted.from);
     emitter->colorAttribute()->setStop(1, wanted.to);
+    DocumentBuilder::changed(*emitter, *emitter->colorAttribute());
     fireflies->emittersAttribute()->addEmitter(emitter);
+    DocumentBuilder::changed(*fireflies, *fireflies->emittersAttribute());
   }
 
   auto* puddle = assetObject<KXModelObjectAssetMirror>(*meadow, KXModelObjectAssetMirror::kClassName, "Puddle", nullptr,
                                                        Art{1900, kGroundTop}, 1.0f, 2);
   puddle->setScale(cc::CCPoint(3.0f * kArtScale, 0.5f * kArtScale));
+  Placement::transformChanged(*puddle);
   unit(*meadow, "Crate", m_assetModels.crate, KXModelObjectAssetUnit::kPhysicsObjectType, Art{2200, kGroundTop + 32},
        3);
+  // Up where a jump reaches.
+  assetObject<KXModelObjectAssetPowerup>(*meadow, KXModelObjectAssetPowerup::kClassName, "Star", m_assetModels.star,
+                                         Art{1700, kStanding + 110}, 1.6f, 3);
 }
 
 // Glooms on the ground, a pit of spikes that a portal carries the runner over, a magnet, the
-// checkpoint lantern with its banner, the rest-stop bench and the gate at the end.
+// checkpoint lantern with its banner, the rest-stop bench under a lamp and the gate at the end.
 void LanternRun::hollowSection(KXModelScreenScene& field) {
   KXModelLevelSection* hollow = section(field, "Gloom Hollow", 0, -1, kSectionWidth, 1, false);
-  sign(*hollow, "GLOOM HOLLOW", "JUMP ON THE GLOOMS", Art{640, 440});
+  m_hollow = hollow;
+  sign(*hollow, "GLOOM HOLLOW", "JUMP OVER THE GLOOMS", Art{640, 440});
   groundRow(*hollow, "Hollow Ground", m_assetModels.ground, 0, 1024, kGroundTop / 2);
   for (int i = 0; i < 4; ++i) {
-    unit(*hollow, "Pit Spikes " + std::to_string(i + 1), m_assetModels.spikes,
-         KXModelObjectAssetUnit::kPlatformObjectType, Art{1056 + 64 * static_cast<float>(i), 15}, 1);
+    KXModelObjectAssetUnit* spikes =
+        unit(*hollow, "Pit Spikes " + std::to_string(i + 1), m_assetModels.spikes,
+             KXModelObjectAssetUnit::kPlatformObjectType, Art{1056 + 64 * static_cast<float>(i), 15}, 1);
+    // Solid like a platform, and they hurt a runner that touches them.
+    DocumentBuilder::setEnum(*spikes, "Destroy Type", KXModelObjectAssetUnit::kDestroyCollision);
   }
   groundRow(*hollow, "Far Ground", m_assetModels.ground, 1280, kSectionWidth - 1280, kGroundTop / 2);
 
-  enemy(*hollow, "Gloom 1", m_assetModels.gloom, Art{640, kStanding - 10}, cc::CCPoint(0, 0));
-  enemy(*hollow, "Gloom 2", m_assetModels.gloom, Art{1700, kStanding - 10}, cc::CCPoint(0, 0));
-  enemy(*hollow, "Gloom 3", m_assetModels.gloom, Art{2150, kStanding - 10}, cc::CCPoint(0, 0));
+  enemy(*hollow, "Gloom 1", m_assetModels.gloom, Art{640, kStanding - 10}, cc::CCPoint(0, 0), 0);
+  enemy(*hollow, "Gloom 2", m_assetModels.gloom, Art{1700, kStanding - 10}, cc::CCPoint(0, 0), 0);
+  enemy(*hollow, "Gloom 3", m_assetModels.gloom, Art{2150, kStanding - 10}, cc::CCPoint(0, 0), 0);
 
   assetObject<KXModelObjectAssetPowerup>(*hollow, KXModelObjectAssetPowerup::kClassName, "Magnet", m_assetModels.magnet,
                                          Art{420, 260}, 1.0f, 3);
@@ -485,23 +635,26 @@ void LanternRun::hollowSection(KXModelScreenScene& field) {
                                                      nullptr, Art{1865, kGroundTop + 110}, 1.0f, 2);
   banner->textureAttribute()->setSpriteContainer(m_assets.container("banner_frost"));
 
-  // Touching the bench rests in the pause overlay (the flow's "Rest Stop" link of the field).
+  // Touching the bench leads to the rest-stop overlay (the flow's "Rest Stop" link of the field).
+  unit(*hollow, "Rest Stop Lamp", m_assetModels.lampPost, KXModelObjectAssetUnit::kDecorationObjectType,
+       Art{1590, kGroundTop + 77}, 1);
   auto* bench = assetObject<KXModelObjectAssetScreenJump>(*hollow, KXModelObjectAssetScreenJump::kClassName,
                                                           "Rest Stop", nullptr, Art{1560, kStanding}, 1.0f, 2);
   DocumentBuilder::setBool(*bench, "Pause Current World", true);
-  // The gate lets one runner through; whoever touches it again is caught.
+  // The gate counts every touch of a runner: passing is one, and each change of the runner's shape
+  // while inside it (a slide, a leap) touches it anew; a runner that keeps touching it is caught.
   auto* gate = assetObject<KXModelObjectAssetGatekeeper>(*hollow, KXModelObjectAssetGatekeeper::kClassName,
                                                          "Hollow Gate", nullptr, Art{2480, kStanding}, 1.0f, 2);
-  DocumentBuilder::setFloat(*gate, "Passed Amount", 1);
+  DocumentBuilder::setFloat(*gate, "Passed Amount", 3);
 }
 
 // From two sections in, taking turns with the hollow: platforms over the river, one drifting on a
-// path and one on the wheel the HUD's switch turns, moths in an updraft, a nest that sends more,
-// and a shield.
+// path and one turning on its hub, moths lifted by an updraft, a nest that sends more, sparks from
+// the old lamp on the far bank, and a shield.
 void LanternRun::bridgeSection(KXModelScreenScene& field) {
   KXModelLevelSection* bridge = section(field, "Moth Bridge", 2 * kSectionWidth, -1, kSectionWidth, 1, false);
   m_bridge = bridge;
-  sign(*bridge, "MOTH BRIDGE", "MIND THE MOTHS", Art{640, 440});
+  sign(*bridge, "MOTH BRIDGE", "SLIDE UNDER THE SPARKS", Art{640, 440});
   groundRow(*bridge, "Bank", m_assetModels.ground, 0, 448, kGroundTop / 2);
   groundRow(*bridge, "Far Bank", m_assetModels.ground, 2112, kSectionWidth - 2112, kGroundTop / 2);
 
@@ -513,10 +666,14 @@ void LanternRun::bridgeSection(KXModelScreenScene& field) {
   }
   KXModelObjectAssetUnit* drifting = unit(*bridge, "Drifting Plank", m_assetModels.platform,
                                           KXModelObjectAssetUnit::kPlatformObjectType, Art{1000, 240}, 1);
+  // Drawn above the plank, so that it also moves after it in each frame and its speed is the one the
+  // plank keeps.
   auto* drift = assetObject<KXModelObjectAssetPath>(*bridge, KXModelObjectAssetPath::kClassName, "Drift Path", nullptr,
-                                                    Art{1000, 240}, 1.0f, 0);
+                                                    Art{1000, 240}, 1.0f, 2);
   DocumentBuilder::setFloat(*drift, "Search Radius", 40);
-  DocumentBuilder::setFloat(*drift, "Speed", 2);
+  // Metres per second: 60 points a second, straight at the next point.
+  DocumentBuilder::setFloat(*drift, "Speed", 3);
+  DocumentBuilder::setFloat(*drift, "Attraction Force", 100);
   DocumentBuilder::setEnum(*drift, "Play Mode", KXModelObjectAssetPath::kPlayModePingPong);
   DocumentBuilder::setEnum(*drift, "Affected Asset", KXModelObjectAssetPath::kAssets);
   DocumentBuilder::setEnum(*drift, "Asset", std::to_string(drifting->asset()->id()));
@@ -526,21 +683,45 @@ void LanternRun::bridgeSection(KXModelScreenScene& field) {
   for (const float x : {0.0f, designLength(260)}) points->addObject(cc::CCString::createWithFormat("{%.3f,0.000}", x));
   entry->setObject(points, "points");
   drift->loadAttributes(entry);
-  unit(*bridge, "Wheel Plank", m_assetModels.turningPlatform, KXModelObjectAssetUnit::kPlatformObjectType,
-       Art{1720, 260}, 1);
 
-  enemy(*bridge, "Moth 1", m_assetModels.moth, Art{900, 360}, cc::CCPoint(-3, 0));
-  enemy(*bridge, "Moth 2", m_assetModels.moth, Art{1600, 400}, cc::CCPoint(-3, 0));
-  KXModelObjectAssetUnit* nest = enemy(*bridge, "Moth Nest", m_assetModels.moth, Art{2450, 420}, cc::CCPoint(-3, 0));
+  // The wheel: a plank on a hub that holds it by its middle (the linker's joint), turned by its motor.
+  KXModelObjectAssetUnit* hub =
+      unit(*bridge, "Wheel Hub", m_assetModels.crate, KXModelObjectAssetUnit::kDecorationObjectType, Art{1720, 260}, 0);
+  hub->setScale(cc::CCPoint(0.5f * kArtScale, 0.5f * kArtScale));
+  Placement::transformChanged(*hub);
+  KXModelObjectAssetUnit* wheel = unit(*bridge, "Wheel Plank", m_assetModels.turningPlatform,
+                                       KXModelObjectAssetUnit::kWheelObjectType, Art{1720, 260}, 1);
+  m_place.link(*bridge, hub, wheel);
+
+  enemy(*bridge, "Moth 1", m_assetModels.moth, Art{900, 360}, cc::CCPoint(kMothFlight, 0), 1400);
+  enemy(*bridge, "Moth 2", m_assetModels.moth, Art{1600, 400}, cc::CCPoint(kMothFlight, 0), 1400);
+  KXModelObjectAssetUnit* nest =
+      enemy(*bridge, "Moth Nest", m_assetModels.moth, Art{2450, 420}, cc::CCPoint(kMothFlight, 0), 1400);
   auto* spawner = component<KXModelComponentSpawner>(KXModelComponentSpawner::kClassName, "Moth Nest Spawner");
-  DocumentBuilder::setFloat(*spawner, "Spawn Rate", 4);
+  DocumentBuilder::setFloat(*spawner, "Spawn Rate", kMothNestInterval);
   nest->addComponent(spawner);
-  // Warm air over the river lifts the moths.
+  // Warm air over the river lifts the moths that fly into it: it adds to their upward speed only.
   auto* updraft = assetObject<KXModelObjectAssetLogic>(*bridge, KXModelObjectAssetLogic::kClassName, "Updraft", nullptr,
                                                        Art{1250, 320}, 1.0f, 0);
   updraft->setScale(cc::CCPoint(4 * kArtScale, 4 * kArtScale));
+  Placement::transformChanged(*updraft);
   DocumentBuilder::setEnum(*updraft, "Affected asset", std::to_string(m_assetModels.moth->id()));
-  DocumentBuilder::setPoint(*updraft, "Linear Velocity Modifier", cc::CCPoint(0, 2));
+  DocumentBuilder::setEnum(*updraft, "Affect operation", "kAdd");
+  // Points per 1/32 s: 64 points a second upwards.
+  DocumentBuilder::setPointY(*updraft, "Linear Velocity Modifier", 2);
+
+  // The old lamp on the far bank spits a spark every two seconds once the runner is near: it flies
+  // at a standing runner's head, so the runner slides under it or jumps over it.
+  unit(*bridge, "Old Lamp", m_assetModels.lampPost, KXModelObjectAssetUnit::kDecorationObjectType,
+       Art{2420, kGroundTop + 77}, 1);
+  KXModelObjectAssetUnit* spitter = unit(*bridge, "Spark Spitter", m_assetModels.spark,
+                                         KXModelObjectAssetUnit::kBulletObjectType, Art{2400, kGroundTop + 80}, 4);
+  // The preset gives an enemy bullet its own speed; this one flies slower.
+  DocumentBuilder::setPoint(*spitter, "Linear Velocity", cc::CCPoint(kSparkFlight, 0));
+  auto* spits = component<KXModelComponentSpawner>(KXModelComponentSpawner::kClassName, "Spark Spawner");
+  DocumentBuilder::setFloat(*spits, "Spawn Rate", kSparkInterval);
+  spitter->addComponent(spits);
+  wakeUp(*spitter, 700, 0);
 
   assetObject<KXModelObjectAssetPowerup>(*bridge, KXModelObjectAssetPowerup::kClassName, "Shield", m_assetModels.shield,
                                          Art{1300, 330}, 1.0f, 3);

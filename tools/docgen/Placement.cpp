@@ -17,7 +17,7 @@
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/core/KXModelLinker.h"
 #include "model/core/KXPAttributeFloat.h"
-#include "model/core/KXPAttributeSound.h"
+#include "model/core/KXPAttributePoint.h"
 #include "model/core/KXPAttributeSprite.h"
 #include "tools/docgen/DocumentBuilder.h"
 #include "tools/docgen/GameAssets.h"
@@ -35,6 +35,12 @@ void Holder::add(KXModelObject* object) const {
   if (m_section != nullptr) m_section->addChild(object);
 }
 
+void Placement::transformChanged(KXModelObject& object) {
+  DocumentBuilder::changed(object, *object.positionAttribute());
+  DocumentBuilder::changed(object, *object.scaleAttribute());
+  DocumentBuilder::changed(object, *object.rotationAttribute());
+}
+
 KXModelObjectImage* Placement::image(const Holder& holder, const std::string& name, const std::string& picture, Art at,
                                      float scale, int zDepth) {
   auto* image = placed<KXModelObjectImage>(holder, KXModelObjectImage::kClassName, name, at, scale, zDepth);
@@ -46,7 +52,6 @@ KXModelObjectLabel* Placement::label(const Holder& holder, const std::string& na
                                      const std::string& font, const std::string& alignment, Art at, int zDepth) {
   auto* label = placed<KXModelObjectLabel>(holder, KXModelObjectLabel::kClassName, name, at, 1.0f, zDepth);
   DocumentBuilder::setEnum(*label, "Action", action);
-  label->updateVisibility();
   DocumentBuilder::setEnum(*label, "Font", std::to_string(m_assets.font(font)->id()));
   DocumentBuilder::setEnum(*label, "Alignment", alignment);
   return label;
@@ -81,11 +86,12 @@ KXModelObjectLoadingBar* Placement::loadingBar(const Holder& holder, Art at, int
       placed<KXModelObjectLoadingBar>(holder, KXModelObjectLoadingBar::kClassName, "Loading Bar", at, 1.0f, zDepth);
   // The bar is drawn at its own size whatever the object's scale.
   bar->setScale(cc::CCPoint(1.0f, 1.0f));
+  transformChanged(*bar);
   return bar;
 }
 
 KXModelObjectButton* Placement::button(const Holder& holder, const ButtonSpec& spec, int zDepth) {
-  auto* button = placed<KXModelObjectButton>(holder, spec.kind.c_str(), spec.name, spec.at, 1.0f, zDepth);
+  auto* button = placed<KXModelObjectButton>(holder, spec.kind.c_str(), spec.name, spec.at, spec.scale, zDepth);
   const bool soundSwitch = spec.kind == KXModelObjectButtonSoundControl::kClassName;
   DocumentBuilder::attribute<KXPAttributeSprite>(*button, soundSwitch ? "Sound is ON" : "Image")
       .setSpriteContainer(m_assets.container(spec.picture));
@@ -96,7 +102,7 @@ KXModelObjectButton* Placement::button(const Holder& holder, const ButtonSpec& s
   DocumentBuilder::setEnum(*button, powerup ? "Powerup Selection" : "Action", spec.action);
   if (!spec.backTo.empty()) DocumentBuilder::setEnum(*button, "Back To", spec.backTo);
   if (spec.keyboardKey >= 0) DocumentBuilder::setKey(*button, "Keyboard Key", spec.keyboardKey);
-  DocumentBuilder::attribute<KXPAttributeSound>(*button, "Click Sound").setSound(m_assets.sound("click"));
+  DocumentBuilder::setSound(*button, "Click Sound", m_assets.sound("click"));
   if (!spec.caption.empty()) {
     text(holder, spec.name + " Caption", spec.caption, "medium", Art{spec.at.x, spec.at.y + 4}, zDepth + 1);
   }

@@ -54,10 +54,11 @@ extern const char* const kAlignCenter;
 extern const char* const kAlignRight;
 
 // A button as a screen lays it out: its name (a screen-flow link of that name leads on, when its
-// action follows links), its pictures (<picture> and <picture>_pressed; a sound switch shows
-// <picture> while the sound plays and <second> while it is muted), its place, its "Action" key (for
-// power-up and purchase buttons the power-up asset's id), a caption drawn over it, its model class,
-// for a back-to button the key of the screen it goes back to, and the key that presses it.
+// action follows links), its pictures (<picture> and <picture>_pressed, or <second> when given; a
+// sound switch shows <picture> while the sound plays and <second> while it is muted), its place, its
+// "Action" key (for power-up and purchase buttons the power-up asset's id), a caption drawn over it,
+// its model class, for a back-to button the key of the screen it goes back to, the key that presses
+// it (a key code of the document's key table) and its size.
 struct ButtonSpec {
   std::string name;
   std::string picture;
@@ -68,6 +69,7 @@ struct ButtonSpec {
   std::string backTo;
   int keyboardKey = -1;
   std::string second;
+  float scale = 1.0f;
 };
 
 // Makes the placed objects of screens and level sections, each a registered model with its id from
@@ -119,10 +121,13 @@ class Placement {
     Model* object = m_builder.template make<Model>(className, IdRange::kObjects, name);
     object->setPosition(toDesign(at));
     object->setScale(cc::CCPoint(scale * kArtScale, scale * kArtScale));
+    transformChanged(*object);
     object->setZDepth(zDepth);
     holder.add(object);
     return object;
   }
+  // After a change of the object's position, scale or rotation, the object's own rules for them.
+  static void transformChanged(KXModelObject& object);
 
  private:
   KXModelObjectLabel* label(const Holder& holder, const std::string& name, const std::string& action,
