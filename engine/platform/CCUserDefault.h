@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,6 +39,9 @@ class CCUserDefault {
   void setStringForKey(const char* key, const std::string& value);
   void setIntegerForKey(const char* key, int value);
   void setBoolForKey(const char* key, bool value);
+
+  // Engine addition: how many keys the store holds.
+  std::size_t keyCount() const { return m_values.size(); }
 
   // Writes the whole store. True only when the new file is in place; on failure the reason is logged
   // and the old file stays.

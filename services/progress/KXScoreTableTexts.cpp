@@ -15,6 +15,7 @@
 #include "model/core/KXModelGeneralSettings.h"
 #include "platform/DebugLog.h"
 #include "services/progress/KXScoreTables.h"
+#include "services/progress/detail/KXDamageReport.h"
 #include "services/progress/detail/KXScoreTableStorage.h"
 
 using namespace kx_progress;
@@ -23,8 +24,6 @@ namespace {
 
 const char* const kGlobalKey = "<kxp_score_global>";
 constexpr int kFloatDigits = 8;
-// A damaged text reports this many entries one by one, then how many more there were.
-constexpr int kReportedEntries = 10;
 
 // ---- numbers
 
@@ -133,28 +132,10 @@ struct Entry {
   std::string rest;    // after the ':'
 };
 
-// Counts the damaged entries of one text and reports the first few by name.
-class DamageReport {
- public:
-  explicit DamageReport(const char* table) : m_table(table) {}
-  ~DamageReport() {
-    if (m_count > kReportedEntries) {
-      debugLog("[KXScoreTables] - %s: %d more damaged entries", m_table, m_count - kReportedEntries);
-    }
-  }
-  DamageReport(const DamageReport&) = delete;
-  DamageReport& operator=(const DamageReport&) = delete;
-
-  // "<what> <entry>; <outcome>", e.g. "entry \"Forest\" has unreadable numbers; they read as 0".
-  void note(const std::string& entry, const char* problem, const char* outcome) {
-    if (++m_count > kReportedEntries) return;
-    debugLog("[KXScoreTables] - %s: entry \"%s\" %s; %s", m_table, entry.c_str(), problem, outcome);
-  }
-
- private:
-  const char* m_table;
-  int m_count = 0;
-};
+// "entry \"<key>\" <problem>; <outcome>".
+void note(DamageReport& report, const std::string& entry, const char* problem, const char* outcome) {
+  report.note("entry \"" + entry + "\" " + problem + "; " + outcome);
+}
 
 // The text's non-empty pieces split at ';', each split at its first ':'. Pieces without a ':' are
 // reported and left out; so are empty keys when emptyKeyAllowed is false.
@@ -168,9 +149,9 @@ std::vector<Entry> splitEntries(const std::string& text, bool emptyKeyAllowed, D
       const std::string piece = text.substr(start, end - start);
       const size_t colon = piece.find(':');
       if (colon == std::string::npos) {
-        report.note(piece, "has no ':'", "skipped");
+        note(report, piece, "has no ':'", "skipped");
       } else if (colon == 0 && !emptyKeyAllowed) {
-        report.note(piece, "has no key", "skipped");
+        note(report, piece, "has no key", "skipped");
       } else {
         Entry entry;
         entry.rawKey = piece.substr(0, colon);
@@ -311,11 +292,11 @@ void loadScores(const std::string& storedVersion, const std::string& text) {
 void parseScores(const std::string& text) {
   std::unordered_map<std::string, KXScoreRecord> before = std::move(scoreTable());
   scoreTable().clear();
-  DamageReport report("scores");
+  DamageReport report("KXScoreTables", "scores");
   for (const Entry& entry : splitEntries(text, false, report)) {
     const std::string key = scoreKeyOf(entry);
     if (scoreTable().count(key) != 0) {
-      report.note(entry.rawKey, "is there twice", "the first one stays");
+      note(report, entry.rawKey, "is there twice", "the first one stays");
       continue;
     }
     KXScoreRecord record;
@@ -323,7 +304,7 @@ void parseScores(const std::string& text) {
     bool clean = readFloatScoreValue(in, record.distance);
     clean = readIntScoreValue(in, record.points) && clean;
     clean = readIntScoreValue(in, record.coins) && clean;
-    if (!clean) report.note(entry.rawKey, "has missing or unreadable numbers", "they read as 0");
+    if (!clean) note(report, entry.rawKey, "has missing or unreadable numbers", "they read as 0");
     mergeRecord(record, before, key);
     scoreTable().emplace(key, std::move(record));
   }
@@ -332,7 +313,7 @@ void parseScores(const std::string& text) {
 void parseLegacyScores(const std::string& text) {
   std::unordered_map<std::string, KXScoreRecord> before = std::move(scoreTable());
   scoreTable().clear();
-  DamageReport report("scores");
+  DamageReport report("KXScoreTables", "scores");
   for (const Entry& entry : splitEntries(text, false, report)) {
     if (std::count(entry.rest.begin(), entry.rest.end(), ' ') >= 6) {
       // Saved in the current form after all.
@@ -342,12 +323,12 @@ void parseLegacyScores(const std::string& text) {
     }
     const std::string key = scoreKeyOf(entry);
     if (scoreTable().count(key) != 0) {
-      report.note(entry.rawKey, "is there twice", "the first one stays");
+      note(report, entry.rawKey, "is there twice", "the first one stays");
       continue;
     }
     KXScoreRecord record;
     if (!readLegacyRecord(entry.rest, record)) {
-      report.note(entry.rawKey, "has missing or unreadable numbers", "they read as 0");
+      note(report, entry.rawKey, "has missing or unreadable numbers", "they read as 0");
     }
     mergeRecord(record, before, key);
     scoreTable().emplace(key, std::move(record));
@@ -381,10 +362,10 @@ std::string serializeCheckpoints() {
 
 void parseCheckpoints(const std::string& text) {
   checkpointTable().clear();
-  DamageReport report("checkpoints");
+  DamageReport report("KXScoreTables", "checkpoints");
   for (const Entry& entry : splitEntries(text, false, report)) {
     if (checkpointTable().count(entry.key) != 0) {
-      report.note(entry.rawKey, "is there twice", "the first one stays");
+      note(report, entry.rawKey, "is there twice", "the first one stays");
       continue;
     }
     KXCheckpointRecord checkpoint;
@@ -395,7 +376,7 @@ void parseCheckpoints(const std::string& text) {
     clean = readNumber(in, checkpoint.cameraOffset.y) && clean;
     clean = readNumber(in, checkpoint.sectionDistance) && clean;
     clean = readNumber(in, checkpoint.sectionId) && clean;
-    if (!clean) report.note(entry.rawKey, "has missing or unreadable numbers", "they keep their defaults");
+    if (!clean) note(report, entry.rawKey, "has missing or unreadable numbers", "they keep their defaults");
     checkpointTable().emplace(entry.key, checkpoint);
   }
 }
@@ -418,18 +399,18 @@ std::string serializeLockStates() {
 void parseLockStates(const std::string& text) {
   forgetLockStates();
   {
-    DamageReport report("lock states");
+    DamageReport report("KXScoreTables", "lock states");
     std::unordered_set<std::string> read;
     for (const Entry& entry : splitEntries(text, true, report)) {
       if (!read.insert(entry.key).second) {
-        report.note(entry.rawKey, "is there twice", "the first one stays");
+        note(report, entry.rawKey, "is there twice", "the first one stays");
         continue;
       }
       std::istringstream in = numberStream(entry.rest);
       int flag = 0;
       if (!readNumber(in, flag)) {
         read.erase(entry.key);
-        report.note(entry.rawKey, "has no readable flag", "skipped");
+        note(report, entry.rawKey, "has no readable flag", "skipped");
         continue;
       }
       lockState(entry.key) = flag != 0;
