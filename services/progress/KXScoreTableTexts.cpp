@@ -112,11 +112,19 @@ bool readScoreValue(std::istream& in, KXScoreValue<T>& value) {
   return clean;
 }
 
-std::istringstream numberStream(const std::string& text) {
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  return in;
-}
+// One stream of numbers reused for every entry of a text.
+class NumberReader {
+ public:
+  NumberReader() { m_in.imbue(std::locale::classic()); }
+  std::istream& read(const std::string& text) {
+    m_in.clear();
+    m_in.str(text);
+    return m_in;
+  }
+
+ private:
+  std::istringstream m_in;
+};
 
 std::ostringstream textStream() {
   std::ostringstream out;
@@ -193,8 +201,7 @@ void mergeRecord(KXScoreRecord& record, const std::unordered_map<std::string, KX
   mergeValue(record.coins, held != nullptr ? &held->coins : nullptr);
 }
 
-bool readLegacyRecord(const std::string& rest, KXScoreRecord& record) {
-  std::istringstream in = numberStream(rest);
+bool readLegacyRecord(std::istream& in, KXScoreRecord& record) {
   bool clean = readNumberOrZero(in, record.distance.best);
   clean = readNumberOrZero(in, record.distance.total) && clean;
   clean = readNumberOrZero(in, record.points.best) && clean;
@@ -293,6 +300,7 @@ void parseScores(const std::string& text) {
   std::unordered_map<std::string, KXScoreRecord> before = std::move(scoreTable());
   scoreTable().clear();
   DamageReport report("KXScoreTables", "scores");
+  NumberReader numbers;
   for (const Entry& entry : splitEntries(text, false, report)) {
     const std::string key = scoreKeyOf(entry);
     if (scoreTable().count(key) != 0) {
@@ -300,7 +308,7 @@ void parseScores(const std::string& text) {
       continue;
     }
     KXScoreRecord record;
-    std::istringstream in = numberStream(entry.rest);
+    std::istream& in = numbers.read(entry.rest);
     bool clean = readFloatScoreValue(in, record.distance);
     clean = readIntScoreValue(in, record.points) && clean;
     clean = readIntScoreValue(in, record.coins) && clean;
@@ -314,6 +322,7 @@ void parseLegacyScores(const std::string& text) {
   std::unordered_map<std::string, KXScoreRecord> before = std::move(scoreTable());
   scoreTable().clear();
   DamageReport report("KXScoreTables", "scores");
+  NumberReader numbers;
   for (const Entry& entry : splitEntries(text, false, report)) {
     if (std::count(entry.rest.begin(), entry.rest.end(), ' ') >= 6) {
       // Saved in the current form after all.
@@ -327,7 +336,7 @@ void parseLegacyScores(const std::string& text) {
       continue;
     }
     KXScoreRecord record;
-    if (!readLegacyRecord(entry.rest, record)) {
+    if (!readLegacyRecord(numbers.read(entry.rest), record)) {
       note(report, entry.rawKey, "has missing or unreadable numbers", "they read as 0");
     }
     mergeRecord(record, before, key);
@@ -363,13 +372,14 @@ std::string serializeCheckpoints() {
 void parseCheckpoints(const std::string& text) {
   checkpointTable().clear();
   DamageReport report("KXScoreTables", "checkpoints");
+  NumberReader numbers;
   for (const Entry& entry : splitEntries(text, false, report)) {
     if (checkpointTable().count(entry.key) != 0) {
       note(report, entry.rawKey, "is there twice", "the first one stays");
       continue;
     }
     KXCheckpointRecord checkpoint;
-    std::istringstream in = numberStream(entry.rest);
+    std::istream& in = numbers.read(entry.rest);
     bool clean = readNumber(in, checkpoint.position.x);
     clean = readNumber(in, checkpoint.position.y) && clean;
     clean = readNumber(in, checkpoint.cameraOffset.x) && clean;
@@ -400,13 +410,14 @@ void parseLockStates(const std::string& text) {
   forgetLockStates();
   {
     DamageReport report("KXScoreTables", "lock states");
+    NumberReader numbers;
     std::unordered_set<std::string> read;
     for (const Entry& entry : splitEntries(text, true, report)) {
       if (!read.insert(entry.key).second) {
         note(report, entry.rawKey, "is there twice", "the first one stays");
         continue;
       }
-      std::istringstream in = numberStream(entry.rest);
+      std::istream& in = numbers.read(entry.rest);
       int flag = 0;
       if (!readNumber(in, flag)) {
         read.erase(entry.key);

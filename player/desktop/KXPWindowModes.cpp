@@ -1,0 +1,80 @@
+#include "player/desktop/KXPWindowModes.h"
+
+#include "engine/base/CCGeometry.h"
+#include "engine/view/CCEGLView.h"
+#include "model/core/KXModelGeneralSettings.h"
+#include "services/progress/KXPSettingsController.h"
+
+using namespace cc;
+
+namespace {
+
+bool& appliedMode() {
+  static bool fullscreen = false;
+  return fullscreen;
+}
+
+// The design size chosen at launch for the game's orientation.
+CCSize launchDesignSize() {
+  const KXModelGeneralSettings* settings = KXModelGeneralSettings::current();
+  return settings != nullptr ? settings->designSize() : CCSize(640.0f, 1136.0f);
+}
+
+void saveProgress() {
+  // A store made now would refuse to save: it has loaded nothing.
+  if (KXPSettingsController* store = KXPSettingsController::existingInstance()) store->save();
+}
+
+}  // namespace
+
+void KXPWindowModes::setFullscreen(bool fullscreen, bool initial) {
+  if (!initial && fullscreen == appliedMode()) return;
+  appliedMode() = fullscreen;
+  CCEGLView* view = CCEGLView::sharedOpenGLView();
+  // The display the window is on now, before the switch.
+  const CCRect display = view->getDisplayBounds();
+  const int left = static_cast<int>(display.origin.x);
+  const int top = static_cast<int>(display.origin.y);
+  const int width = static_cast<int>(display.size.width);
+  const int height = static_cast<int>(display.size.height);
+  if (fullscreen) {
+    view->setFullscreen(true);
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height), false);
+  } else {
+    // 60 %, truncated, in whole pixels.
+    const int windowWidth = width * 3 / 5;
+    const int windowHeight = height * 3 / 5;
+    view->setFullscreen(false);
+    view->setFrameSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight), false);
+    view->setWindowPosition(left + width / 2 - windowWidth / 2, top + height / 2 - windowHeight / 2);
+  }
+  if (!initial) {
+    const CCSize design = launchDesignSize();
+    view->setDesignResolutionSize(design.width, design.height, view->getResolutionPolicy());
+  }
+}
+
+bool KXPWindowModes::fullscreenApplied() { return appliedMode(); }
+
+void KXPWindowModes::reset() { appliedMode() = false; }
+
+long KXPWindowModes::windowProcHook(unsigned int message, std::uintptr_t wParam, std::intptr_t lParam,
+                                    bool* processed) {
+  (void)lParam;
+  (void)processed;
+  switch (message) {
+    case kCCWindowMessageModeRequest:
+      saveProgress();
+      setFullscreen(wParam != 0, false);
+      break;
+    case kCCWindowMessageClose:
+      // Not processed: the view ends the loop.
+      saveProgress();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void KXPWindowModes::install() { CCEGLView::sharedOpenGLView()->setWndProc(&KXPWindowModes::windowProcHook); }
