@@ -59,6 +59,48 @@ constexpr int kActionButtonReleased = 12;
 constexpr int kFirstLoadingDraw = 10;
 constexpr const char* kLoadingCover = "Default.png";
 
+// The target of on-screen game controls: it hands each press to the input controller shared at that
+// moment (the controller of the game field built last), so that a button never calls a controller
+// that went with its field.
+class ControlRelay : public CCObject {
+ public:
+  static ControlRelay* shared() {
+    static ControlRelay* const relay = new ControlRelay();  // never deleted: buttons may name it to the end
+    return relay;
+  }
+  void pressed(CCObject* sender) { send(sender, true); }
+  void released(CCObject* sender) { send(sender, false); }
+
+ private:
+  static void send(CCObject* sender, bool pressed) {
+    auto* button = dynamic_cast<KXPObjectButton*>(sender);
+    if (button == nullptr || button->model() == nullptr) return;
+    const std::string action = button->model()->action();
+    int actionId = 0;
+    CCObject* actionSender = nullptr;
+    if (action == kActionButton) {
+      actionId = pressed ? kActionButtonPressed : kActionButtonReleased;
+      actionSender = button;
+    } else if (const auto control = controlActions().find(action); control != controlActions().end()) {
+      actionId = control->second.action;
+      actionSender = control->second.withSender ? button : nullptr;
+    } else {
+      return;
+    }
+    KXPInputController* controller = KXPInputController::sharedInstance();
+    if (pressed) {
+      controller->actionPressed(actionId, actionSender);
+    } else {
+      controller->actionReleased(actionId, actionSender);
+    }
+  }
+};
+
+void bindToControls(KXPScreen& screen, const std::string& action) {
+  screen.bindControlButton(action, ControlRelay::shared(), menu_selector(ControlRelay::pressed),
+                           menu_selector(ControlRelay::released));
+}
+
 std::function<void()>& dataLoader() {
   static std::function<void()> loader;
   return loader;
@@ -124,13 +166,9 @@ bool KXPScreenUi::init() {
   bindButton("kShareButton", this, menu_selector(KXPScreenUi::shareButtonPressed));
   bindButton("kExitButton", this, menu_selector(KXPScreenUi::exitButtonPressed));
 
-  bindControlButton(kActionButton, this, menu_selector(KXPScreenUi::controlPressed),
-                    menu_selector(KXPScreenUi::controlReleased));
+  bindToControls(*this, kActionButton);
   bindActionButtons();
-  for (const auto& [action, control] : controlActions()) {
-    bindControlButton(action, this, menu_selector(KXPScreenUi::controlPressed),
-                      menu_selector(KXPScreenUi::controlReleased));
-  }
+  for (const auto& [action, control] : controlActions()) bindToControls(*this, action);
 
   const bool fullscreen = store()->isFullscreen();
   if ((m_fullscreenButton = buttonWithKey("kFullscreen")) != nullptr) {
@@ -157,37 +195,9 @@ bool KXPScreenUi::init() {
 void KXPScreenUi::bindActionButtons() {
   for (KXPObjectButton* button : buttonsWithKey(kActionButton)) {
     debugLog("---------- register button with ID: %d", button->model() != nullptr ? button->model()->id() : 0u);
-    button->setInputHandlers(this, menu_selector(KXPScreenUi::controlPressed),
-                             menu_selector(KXPScreenUi::controlReleased));
+    button->setInputHandlers(ControlRelay::shared(), menu_selector(ControlRelay::pressed),
+                             menu_selector(ControlRelay::released));
   }
-}
-
-void KXPScreenUi::controlPressed(CCObject* sender) {
-  auto* button = dynamic_cast<KXPObjectButton*>(sender);
-  if (button == nullptr || button->model() == nullptr) return;
-  const std::string action = button->model()->action();
-  if (action == kActionButton) {
-    KXPInputController::sharedInstance()->actionPressed(kActionButtonPressed, button);
-    return;
-  }
-  const auto control = controlActions().find(action);
-  if (control == controlActions().end()) return;
-  KXPInputController::sharedInstance()->actionPressed(control->second.action,
-                                                      control->second.withSender ? button : nullptr);
-}
-
-void KXPScreenUi::controlReleased(CCObject* sender) {
-  auto* button = dynamic_cast<KXPObjectButton*>(sender);
-  if (button == nullptr || button->model() == nullptr) return;
-  const std::string action = button->model()->action();
-  if (action == kActionButton) {
-    KXPInputController::sharedInstance()->actionReleased(kActionButtonReleased, button);
-    return;
-  }
-  const auto control = controlActions().find(action);
-  if (control == controlActions().end()) return;
-  KXPInputController::sharedInstance()->actionReleased(control->second.action,
-                                                       control->second.withSender ? button : nullptr);
 }
 
 // ---- the loading screen
