@@ -5,6 +5,7 @@
 
 #include "engine/director/CCDirector.h"
 #include "model/catalogue/KXModelScreenScene.h"
+#include "model/core/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 #include "runtime/flow/KXPGameplaySettings.h"
 #include "runtime/flow/KXPInputController.h"
@@ -72,15 +73,15 @@ CCRect KXPGameFieldCamera::frameFromModel() const {
   const CCRect frame(fractions.origin.x * window.width, fractions.origin.y * window.height,
                      fractions.size.width * window.width, fractions.size.height * window.height);
   if (!isFinite(frame) || frame.size.width == 0.0f || frame.size.height == 0.0f) {
-    debugLog("[KXPGameFieldCamera] - object frame of \"%s\": {{%f, %f}, {%f, %f}} has no area; the whole window is used",
-             m_screenModel->name().c_str(), static_cast<double>(fractions.origin.x),
+    debugLog("[KXPGameFieldCamera] - object frame of %s: {{%f, %f}, {%f, %f}} has no area; the whole window is used",
+             kx_document::describe(*m_screenModel).c_str(), static_cast<double>(fractions.origin.x),
              static_cast<double>(fractions.origin.y), static_cast<double>(fractions.size.width),
              static_cast<double>(fractions.size.height));
     return whole;
   }
   if (frame.size.width < 0.0f || frame.size.height < 0.0f) {
-    debugLog("[KXPGameFieldCamera] - object frame of \"%s\": {{%f, %f}, {%f, %f}} is inverted; it is turned round",
-             m_screenModel->name().c_str(), static_cast<double>(fractions.origin.x),
+    debugLog("[KXPGameFieldCamera] - object frame of %s: {{%f, %f}, {%f, %f}} is inverted; it is turned round",
+             kx_document::describe(*m_screenModel).c_str(), static_cast<double>(fractions.origin.x),
              static_cast<double>(fractions.origin.y), static_cast<double>(fractions.size.width),
              static_cast<double>(fractions.size.height));
     return standardized(frame);
@@ -92,8 +93,8 @@ void KXPGameFieldCamera::reportEdgeStates() const {
   for (int edge = 0; edge < 4; ++edge) {
     const int state = m_screenModel->edgeState(edge);
     if (state != KXEdgeStateFollow && state != KXEdgeStateBlock && state != KXEdgeStateKill) {
-      debugLog("[KXPGameFieldCamera] - edge %d of \"%s\": state %d is no edge state; the camera follows there", edge,
-               m_screenModel->name().c_str(), state);
+      debugLog("[KXPGameFieldCamera] - edge %d of %s: state %d is no edge state; the camera follows there", edge,
+               kx_document::describe(*m_screenModel).c_str(), state);
     }
   }
 }
@@ -201,6 +202,14 @@ void KXPGameFieldCamera::update(float dt) {
     if ((push.x != 0.0f || push.y != 0.0f) && controller != nullptr) controller->shiftCharacters(push.x, push.y);
   }
 
-  setPosition(scrolled - overshoot * m_smoothing);
+  const CCPoint end = scrolled - overshoot * m_smoothing;
+  if (isFinite(end)) {
+    setPosition(end);
+  } else if (!m_reportedTarget) {
+    // Only a target out at the end of the float range gets here.
+    debugLog("[KXPGameFieldCamera] - target: (%f, %f) is out of reach; the camera stays", static_cast<double>(m_target.x),
+             static_cast<double>(m_target.y));
+    m_reportedTarget = true;
+  }
   m_lastMovement = start - getPosition();
 }

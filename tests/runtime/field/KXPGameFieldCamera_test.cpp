@@ -245,6 +245,16 @@ TEST_F(GameFieldCameraTest, BadSmoothingTargetsAndEdgeStatesAreReplacedAndReport
   expectPoint(node->target(), 300.0f, 200.0f, "kept target");
   EXPECT_EQ(log.count("[KXPGameFieldCamera] - target:"), 1u);
 
+  // A target the camera cannot reach within the float range leaves it where it is.
+  KXPGameFieldCamera* stretched = camera(field());
+  stretched->setPosition(3e38f, 0.0f);
+  stretched->setTarget(CCPoint(3.4e38f, 300.0f));
+  log.clear();
+  stretched->update(kStep);
+  EXPECT_FLOAT_EQ(stretched->getPositionX(), 3e38f);
+  EXPECT_FLOAT_EQ(stretched->lastMovement().x, 0.0f);
+  EXPECT_EQ(log.count("is out of reach"), 1u);
+
   log.clear();
   KXPGameFieldCamera* odd = camera(field({{"objectFrameEdgeState_1", str("7")}}));
   EXPECT_EQ(log.count("[KXPGameFieldCamera] - edge 1 of"), 1u);
