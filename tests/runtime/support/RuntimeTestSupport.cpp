@@ -31,35 +31,20 @@ CCScene* RuntimeTest::runningScene() { return CCDirector::sharedDirector()->getR
 
 void RuntimeTest::step(float dt) { CCDirector::sharedDirector()->stepFrame(dt); }
 
-namespace {
-
-template <class Kind>
-Kind* attribute(KXModel* model, const std::string& name) {
-  for (int i = 0; i < model->attributeCount(); ++i) {
-    if (auto* found = dynamic_cast<Kind*>(model->attributeAt(i)); found != nullptr && found->isNamed(name)) {
-      return found;
-    }
-  }
-  ADD_FAILURE() << model->className() << " has no attribute " << name << " of that kind";
-  return nullptr;
-}
-
-}  // namespace
-
 void setFloat(KXModel* model, const std::string& name, float value) {
-  if (auto* found = attribute<KXPAttributeFloat>(model, name)) found->setValue(value);
+  if (auto* found = attributeOf<KXPAttributeFloat>(model, name)) found->setValue(value);
 }
 
 void setBool(KXModel* model, const std::string& name, bool value) {
-  if (auto* found = attribute<KXPAttributeBoolean>(model, name)) found->setValue(value);
+  if (auto* found = attributeOf<KXPAttributeBoolean>(model, name)) found->setValue(value);
 }
 
 void setString(KXModel* model, const std::string& name, const std::string& value) {
-  if (auto* found = attribute<KXPAttributeString>(model, name)) found->setValue(value);
+  if (auto* found = attributeOf<KXPAttributeString>(model, name)) found->setValue(value);
 }
 
 void setKey(KXModel* model, const std::string& name, const std::string& key) {
-  if (auto* found = attribute<KXPAttributeEnum>(model, name)) found->setValue(key);
+  if (auto* found = attributeOf<KXPAttributeEnum>(model, name)) found->setValue(key);
 }
 
 void keyOpacity(KXModelObject* model, float to, int track) {

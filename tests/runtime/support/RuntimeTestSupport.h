@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/scene/CCScene.h"
+#include "model/core/KXModel.h"
+#include "model/core/KXPAttribute.h"
 #include "model/core/KXModelController.h"
 #include "tests/model/catalogue/CatalogueTestSupport.h"
 
-class KXModel;
 class KXModelObject;
 
 namespace runtime_testing {
@@ -29,6 +30,18 @@ class RuntimeTest : public catalogue_testing::CatalogueEngineTest {
   // nodes nobody holds die).
   static void step(float dt);
 };
+
+// The model's attribute of that name and kind; null (and the test fails) when it has none.
+template <class Kind>
+Kind* attributeOf(KXModel* model, const std::string& name) {
+  for (int i = 0; i < model->attributeCount(); ++i) {
+    if (auto* found = dynamic_cast<Kind*>(model->attributeAt(i)); found != nullptr && found->isNamed(name)) {
+      return found;
+    }
+  }
+  ADD_FAILURE() << model->className() << " has no attribute " << name << " of that kind";
+  return nullptr;
+}
 
 // Sets the model's attribute of that name and kind (the test fails when it has none).
 void setFloat(KXModel* model, const std::string& name, float value);
