@@ -323,8 +323,9 @@ void KXPScreenUi::buttonAction(KXModelObjectButton* model) {
 
 void KXPScreenUi::pauseButtonPressed(CCObject* sender) {
   std::shared_ptr<CCObject> button = hold(sender);
-  closeThen([button] {
-    if (KXPScreenScene* field = runningField()) field->pauseGame(button.get());
+  closeThen([this, button] {
+    KXPScreenScene* field = runningField();
+    if (field == nullptr || !field->followPauseLink(button.get())) reopenAfterDeadEnd("the pause button leads nowhere");
   });
 }
 
