@@ -102,7 +102,8 @@ void KXPScreenScene::onEnter() {
 void KXPScreenScene::startLevel() {
   if (KXModelScreen* model = screenModel()) {
     KXModelSound* music = model->music();
-    const bool playing = music != nullptr && music->isMusic() && SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying();
+    const bool playing =
+        music != nullptr && music->isMusic() && SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying();
     if (music != nullptr && !playing) music->playMusic(model->loopMusic());
   }
   zeroWithSnapshot(currentWorldScoreRecord().coins);

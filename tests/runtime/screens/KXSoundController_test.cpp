@@ -66,9 +66,8 @@ TEST_F(SoundControllerTest, EachMuteButtonTogglesItsOptionAndEveryButtonShowsThe
     Press press;
     bool effectsAfter, musicAfter;
   } cases[] = {
-      {false, false, kAll, true, true},    {false, false, kEffects, true, false},
-      {false, false, kMusic, false, true}, {false, true, kAll, true, true},
-      {true, true, kAll, false, false},    {true, false, kEffects, false, false},
+      {false, false, kAll, true, true},  {false, false, kEffects, true, false}, {false, false, kMusic, false, true},
+      {false, true, kAll, true, true},   {true, true, kAll, false, false},      {true, false, kEffects, false, false},
       {true, false, kMusic, true, true},
   };
   int row = 0;
@@ -80,8 +79,7 @@ TEST_F(SoundControllerTest, EachMuteButtonTogglesItsOptionAndEveryButtonShowsThe
     ASSERT_EQ(sounds.allSoundButtons().size(), 1u);
     ASSERT_EQ(sounds.effectButtons().size(), 1u);
     ASSERT_EQ(sounds.musicButtons().size(), 1u);
-    EXPECT_TRUE((looks(sounds) ==
-                 Looks{test.effectsMuted && test.musicMuted, test.effectsMuted, test.musicMuted}))
+    EXPECT_TRUE((looks(sounds) == Looks{test.effectsMuted && test.musicMuted, test.effectsMuted, test.musicMuted}))
         << "row " << row << " before";
     const std::vector<KXPObjectButton*>& pressed = test.press == kAll       ? sounds.allSoundButtons()
                                                    : test.press == kEffects ? sounds.effectButtons()
@@ -89,8 +87,7 @@ TEST_F(SoundControllerTest, EachMuteButtonTogglesItsOptionAndEveryButtonShowsThe
     pressed.front()->activate();
     EXPECT_EQ(store()->isEffectsMuted(), test.effectsAfter) << "row " << row;
     EXPECT_EQ(store()->isMusicMuted(), test.musicAfter) << "row " << row;
-    EXPECT_TRUE((looks(sounds) ==
-                 Looks{test.effectsAfter && test.musicAfter, test.effectsAfter, test.musicAfter}))
+    EXPECT_TRUE((looks(sounds) == Looks{test.effectsAfter && test.musicAfter, test.effectsAfter, test.musicAfter}))
         << "row " << row << " after";
   }
 }
