@@ -40,8 +40,7 @@ std::string KXPScreen::screenKey() const { return m_screenModel != nullptr ? m_s
 
 bool KXPScreen::initWithScreenKey(const std::string& key) {
   if (m_screenModel != nullptr) {
-    debugLog("[KXPScreen] - screen \"%s\": built already; not built again as \"%s\"", screenKey().c_str(),
-             key.c_str());
+    debugLog("[KXPScreen] - screen \"%s\": built already; not built again as \"%s\"", screenKey().c_str(), key.c_str());
     return false;
   }
   m_objectsHiddenTime = 0.0f;

@@ -213,7 +213,7 @@ class KXPScreen : public cc::CCLayer, public KXPInputScreen {
   // Hides the banner and the interstitial, with the log line of the screen's key.
   void hideAdsOf(const std::string& key) const;
 
-  KXModelScreen* m_screenModel = nullptr;  // retained
+  KXModelScreen* m_screenModel = nullptr;              // retained
   std::multimap<unsigned int, ObjectEntry> m_objects;  // by model id
   cc::CCNode* m_objectsLayer;                          // a child once built; retained before
   bool m_objectsLayerAdded = false;

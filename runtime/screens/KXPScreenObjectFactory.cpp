@@ -120,11 +120,11 @@ const std::unordered_map<std::string, KXPScreenObjectKind>& table() {
       {KXModelObjectLockButton::kClassName, kButton},
       {KXModelObjectImage::kClassName,
        {createImage, KXPScreenObjectKind::kOnObjectsLayer, false, setImageTrack, restartImage}},
-      {KXModelObjectLabel::kClassName,
-       {createText, KXPScreenObjectKind::kOnObjectsLayer, true, setTextTrack, nullptr}},
+      {KXModelObjectLabel::kClassName, {createText, KXPScreenObjectKind::kOnObjectsLayer, true, setTextTrack, nullptr}},
       {KXModelObjectLoadingBar::kClassName,
        {createLoadingBar, KXPScreenObjectKind::kOnObjectsLayer, false, nullptr, nullptr}},
-      {KXModelObjectUnlocker::kClassName, {applyUnlocker, KXPScreenObjectKind::kOnObjectsLayer, false, nullptr, nullptr}},
+      {KXModelObjectUnlocker::kClassName,
+       {applyUnlocker, KXPScreenObjectKind::kOnObjectsLayer, false, nullptr, nullptr}},
   };
   return rows;
 }

@@ -135,8 +135,8 @@ void KXPScreen::removeAds() {
     if (node->getTag() == kButtonMenuTag) {
       for (CCObject* item : *node->getChildren()) {
         auto* button = dynamic_cast<KXPObjectButton*>(item);
-        const auto* model = button != nullptr ? dynamic_cast<const KXModelObjectButtonPurchase*>(button->model())
-                                              : nullptr;
+        const auto* model =
+            button != nullptr ? dynamic_cast<const KXModelObjectButtonPurchase*>(button->model()) : nullptr;
         if (model != nullptr && model->purchaseType() == KXModelObjectButtonPurchase::kPurchaseRemoveAds) {
           button->setVisible(false);
         }

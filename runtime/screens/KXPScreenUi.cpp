@@ -1,9 +1,8 @@
 #include "runtime/screens/KXPScreenUi.h"
 
-#include <unordered_map>
-
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 #include "engine/director/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
@@ -44,11 +43,11 @@ struct ControlAction {
 
 const std::unordered_map<std::string, ControlAction>& controlActions() {
   static const std::unordered_map<std::string, ControlAction> actions{
-      {"kCharacterMoveUpButton", {1, false}},     {"kCharacterMoveDownButton", {2, false}},
-      {"kCharacterMoveRightButton", {3, false}},  {"kCharacterMoveLeftButton", {4, false}},
-      {"kCharacterJumpButton", {5, false}},       {"kCharacterRotateLeftButton", {6, false}},
+      {"kCharacterMoveUpButton", {1, false}},      {"kCharacterMoveDownButton", {2, false}},
+      {"kCharacterMoveRightButton", {3, false}},   {"kCharacterMoveLeftButton", {4, false}},
+      {"kCharacterJumpButton", {5, false}},        {"kCharacterRotateLeftButton", {6, false}},
       {"kCharacterRotateRightButton", {7, false}}, {"kCharacterShootButton", {8, false}},
-      {"kMotorSpinCWButton", {9, false}},         {"kMotorSpinCCWButton", {10, false}},
+      {"kMotorSpinCWButton", {9, false}},          {"kMotorSpinCCWButton", {10, false}},
   };
   return actions;
 }
@@ -323,8 +322,9 @@ void KXPScreenUi::buttonAction(KXModelObjectButton* model) {
 
 void KXPScreenUi::pauseButtonPressed(CCObject* sender) {
   std::shared_ptr<CCObject> button = hold(sender);
-  closeThen([button] {
-    if (KXPScreenScene* field = runningField()) field->pauseGame(button.get());
+  closeThen([this, button] {
+    KXPScreenScene* field = runningField();
+    if (field == nullptr || !field->followPauseLink(button.get())) reopenAfterDeadEnd("the pause button leads nowhere");
   });
 }
 
@@ -425,8 +425,8 @@ void KXPScreenUi::unlockCharacterButtonPressed(CCObject*) {
     return;
   }
   const int index = candidates[static_cast<size_t>(kxRand()) % candidates.size()];
-  const auto* character = dynamic_cast<const KXModelAssetCharacter*>(
-      KXModelController::sharedInstance()->modelsOfClass(KXModelAssetCharacter::kClassName)[static_cast<size_t>(index)]);
+  const auto* character = dynamic_cast<const KXModelAssetCharacter*>(KXModelController::sharedInstance()->modelsOfClass(
+      KXModelAssetCharacter::kClassName)[static_cast<size_t>(index)]);
   KXIntScoreValue& coins = scoreRecordForKey("").coins;
   if (character != nullptr && character->price() <= static_cast<float>(coins.total)) {
     const long long total = static_cast<long long>(coins.total) - character->priceAsInt();

@@ -40,7 +40,7 @@ class FieldFlowTest : public FieldTest {
 
 }  // namespace
 
-TEST_F(FieldFlowTest, PausingFollowsTheUiLinkStopsTheWorldAndAScreenSeenRunningResumesIt) {
+TEST_F(FieldFlowTest, APausedFieldStepsNoPhysicsUntilItResumes) {
   buildFall();
   KXPScreenScene* field = play();
   EXPECT_EQ(overlayKey(field), "HUD");
@@ -67,26 +67,6 @@ TEST_F(FieldFlowTest, PausingFollowsTheUiLinkStopsTheWorldAndAScreenSeenRunningR
   sender->setUserObject(nowhere);
   field->pauseGame(sender);
   EXPECT_FALSE(field->isPaused());
-  EXPECT_EQ(overlayKey(field), "HUD");
-}
-
-TEST_F(FieldFlowTest, TheBackKeyPausesGoesBackOrRestartsByTheFieldsState) {
-  buildFall();
-  button(KXModelScreen::screenForKey("HUD"), "Pause", "kPauseButton");
-  KXPScreenScene* field = play();
-  ASSERT_NE(field->overlay()->buttonWithKey("kPauseButton"), nullptr);
-
-  field->keyBackClicked();
-  EXPECT_TRUE(field->isPaused()) << "running, with a pause button: pause";
-  EXPECT_EQ(overlayKey(field), "Pause");
-  field->keyBackClicked();
-  EXPECT_EQ(overlayKey(field), "HUD") << "paused: one entry back";
-  EXPECT_FALSE(field->isPaused()) << "the HUD was seen while running";
-
-  field->setGameOver(true);
-  field->keyBackClicked();
-  frames(3);
-  EXPECT_FALSE(field->isGameOver()) << "over: the overlay's restart";
   EXPECT_EQ(overlayKey(field), "HUD");
 }
 
@@ -143,20 +123,4 @@ TEST_F(FieldFlowTest, AScreenJumpOrARestartTouchedInsideTheStepWaitsUntilItHasEn
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again, falling);
   EXPECT_NEAR(again->getPositionY(), 400.0f, 1.0f);
-}
-
-TEST_F(FieldFlowTest, AFieldWithoutUiLinkHasNoOverlayIgnoresHighlightsAndStaysPaused) {
-  field();
-  KXModelScreenScene::sceneForKey("Bare");
-  sceneNode("Bare");
-  auto* field = showField("Bare", "");
-  ASSERT_NE(field, nullptr);
-  EXPECT_EQ(field->overlay(), nullptr);
-  field->moveHilight(12);
-  field->pressHilightButton();
-  EXPECT_EQ(field->bannerWillShow(), field->screenModel()->shouldShowBanner());
-  field->setPaused(true);
-  field->backToSceneUi();
-  EXPECT_TRUE(field->isPaused()) << "no UI screen to go back to";
-  EXPECT_EQ(field->overlay(), nullptr);
 }

@@ -263,11 +263,11 @@ TEST_F(UiScreenTest, ControlButtonsDriveTheInputControllerSharedAtThePress) {
   FakeSubscriber jumps;
   FakeSubscriber uses;
   KXPInputController::sharedInstance()->subscribeAction(KXInputActionJump, &jumps,
-                                                         callfuncO_selector(FakeSubscriber::heard), 0);
+                                                        callfuncO_selector(FakeSubscriber::heard), 0);
   KXPInputController::sharedInstance()->subscribeAction(KXInputActionButtonPressed, &uses,
-                                                         callfuncO_selector(FakeSubscriber::heard), 0);
+                                                        callfuncO_selector(FakeSubscriber::heard), 0);
   KXPInputController::sharedInstance()->subscribeAction(KXInputActionButtonReleased, &uses,
-                                                         callfuncO_selector(FakeSubscriber::heard), 0);
+                                                        callfuncO_selector(FakeSubscriber::heard), 0);
   KXPObjectButton* jump = pad->buttonWithKey("kCharacterJumpButton");
   KXPObjectButton* use = pad->buttonWithKey("kInputControllerActionButton");
   jump->selected();

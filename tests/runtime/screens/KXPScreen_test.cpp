@@ -202,7 +202,8 @@ TEST_F(ScreenBaseTest, TheMapFollowsModelIdsAndDropsWhatLeavesTheTree) {
 
   // Another object of the same id stands for the model.
   auto* twin = new KXModelObjectImage();
-  twin->loadAttributes(model_testing::parse(model_testing::dict({{"id", model_testing::str(std::to_string(images[0]->id()))}})));
+  twin->loadAttributes(
+      model_testing::parse(model_testing::dict({{"id", model_testing::str(std::to_string(images[0]->id()))}})));
   ASSERT_EQ(twin->id(), images[0]->id());
   CCNode* first = screen->objectForModel(images[0]);
   first->retain();
@@ -326,8 +327,8 @@ TEST_F(ScreenBaseTest, HighlightMovesToTheNearestItemAheadWithinOneHundredPoints
     CCPoint position;
   } placed[] = {{"A", {100, 100}},  // the first item in map order
                 {"B", {100, 300}},
-                {"C", {150, 250}},  // 150 up, 50 off the axis
-                {"D", {201, 180}},  // 80 up but 101 off the axis
+                {"C", {150, 250}},   // 150 up, 50 off the axis
+                {"D", {201, 180}},   // 80 up but 101 off the axis
                 {"E", {100, 250}}};  // as far up as C, later in map order
   for (const auto& item : placed) button(model, item.name, "kNoAction")->setPosition(item.position);
   TestScreen* screen = show("Menu");
@@ -337,11 +338,10 @@ TEST_F(ScreenBaseTest, HighlightMovesToTheNearestItemAheadWithinOneHundredPoints
     int code;
     std::vector<std::string> highlighted;
   } cases[] = {
-      {"", 12, {"C"}},  // the first item, then on from it in the same call
-      {"A", 13, {"A"}},  // nothing below: unchanged
-      {"C", 12, {"B"}},
-      {"A", 15, {"D"}},  // C and E lie more than 100 points off the horizontal axis
-      {"A", 99, {"A"}},  // no such direction
+      {"", 12, {"C"}},                     // the first item, then on from it in the same call
+      {"A", 13, {"A"}},                    // nothing below: unchanged
+      {"C", 12, {"B"}}, {"A", 15, {"D"}},  // C and E lie more than 100 points off the horizontal axis
+      {"A", 99, {"A"}},                    // no such direction
       {"", 99, {"A"}},
   };
   LogCapture log;
@@ -500,7 +500,10 @@ TEST_F(ScreenBaseTest, APowerupButtonAppliesFromTheStockOnAFieldAndAlwaysSchedul
     size_t applied;
     int stockAfter;
   } cases[] = {
-      {true, true, 0, 1, 0}, {true, false, 0, 0, 0}, {true, false, 2, 1, 1}, {false, false, 2, 0, 2},
+      {true, true, 0, 1, 0},
+      {true, false, 0, 0, 0},
+      {true, false, 2, 1, 1},
+      {false, false, 2, 0, 2},
   };
   for (const auto& test : cases) {
     if (!test.onField && KXPScreen::runningScreen() == field) {

@@ -109,7 +109,7 @@ void ScreenTest::setFrames(KXModelScreen* screen, int openFrames, int closeFrame
 }
 
 KXModelScreen* ScreenTest::makeScreen(const std::string& key, int openFrames, int closeFrames, int idleFrames,
-                                  bool loopIdle) {
+                                      bool loopIdle) {
   KXModelScreen* made = KXModelScreen::screenForKey(key);
   setFrames(made, openFrames, closeFrames, idleFrames, loopIdle);
   return made;
@@ -129,9 +129,10 @@ KXModelObjectButton* ScreenTest::button(KXModelScreen* screen, const std::string
   auto* made = dynamic_cast<KXModelObjectButton*>(place(screen, className, zDepth));
   if (made == nullptr) return nullptr;
   made->nameAttribute()->setValue(name);
-  runtime_testing::setKey(made, className == "KXModelObjectButtonPowerup" || className == "KXModelObjectButtonPurchase"
-                                    ? "Powerup Selection"
-                                    : "Action",
+  runtime_testing::setKey(made,
+                          className == "KXModelObjectButtonPowerup" || className == "KXModelObjectButtonPurchase"
+                              ? "Powerup Selection"
+                              : "Action",
                           action);
   return made;
 }

@@ -35,7 +35,7 @@ class ScreenTest : public runtime_testing::RuntimeTest {
   // ---- models
   // The plain screen of the key with the frame counts of its animations (at 30 per second).
   static KXModelScreen* makeScreen(const std::string& key, int openFrames = 0, int closeFrames = 0, int idleFrames = 40,
-                               bool loopIdle = false);
+                                   bool loopIdle = false);
   static void setFrames(KXModelScreen* screen, int openFrames, int closeFrames, int idleFrames, bool loopIdle);
   // A registered object model of the class, placed on the screen at the depth.
   static KXModelObject* place(KXModelScreen* screen, const std::string& className, int zDepth = 0);
