@@ -4,6 +4,7 @@
 #include <box2d/b2_draw.h>
 
 #include "engine/gl/CCGL.h"
+#include "runtime/field/KXPPhysics.h"
 
 class b2World;
 namespace cc {
@@ -19,7 +20,6 @@ class CCNode;
 // the view makes a new GL context. Without a GL context nothing is drawn.
 class GLESDebugDraw : public b2Draw {
  public:
-  static constexpr float kPointsPerMetre = 20.0f;
   static constexpr int kCircleSegments = 16;
   static constexpr float kTransformAxisLength = 0.4f;  // metres
 
