@@ -1,6 +1,6 @@
 #include "model/catalogue/detail/KXButtonAttributes.h"
 
-#include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -28,7 +28,7 @@ void reportUnknownKey(const KXPAttributeEnum* attribute, const Items& items) {
   }
   const KXModel* owner = attribute->owner();
   debugLog("[%s] - %s: \"%s\" holds \"%s\", which is none of its choices; kept", owner->className().c_str(),
-           kx_catalogue::describe(*owner).c_str(), attribute->name().c_str(), key.c_str());
+           kx_document::describe(*owner).c_str(), attribute->name().c_str(), key.c_str());
 }
 
 void placeAfter(KXModel* model, KXPAttribute* attribute, const KXPAttribute* anchor) {
