@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -279,10 +280,49 @@ std::map<long, Document>& documents() {
   return written;
 }
 
+// The document is written by a child process, which makes and drops as many models as the document
+// holds: the heap it leaves behind is its own, and the loads timed here start from the memory a
+// player has when it loads its game. The child hands back what it wrote in a manifest beside the files.
+Document writeDocumentApart(long modelCount) {
+  char pattern[] = "/tmp/model-load-benchmark-manifest-XXXXXX";
+  const int fd = ::mkstemp(pattern);
+  if (fd >= 0) ::close(fd);
+  const std::string manifest = pattern;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const Document written = writeDocument(modelCount);
+    std::ofstream out(manifest);
+    out << written.folder << '\n' << written.bytes << '\n' << written.files.size() << '\n';
+    for (const std::string& file : written.files) out << file << '\n';
+    for (const auto& [id, className] : written.entries) out << id << ' ' << className << '\n';
+    out.close();
+    ::_exit(out ? 0 : 1);
+  }
+  int status = 1;
+  if (child > 0) ::waitpid(child, &status, 0);
+  Document result;
+  std::ifstream in(manifest);
+  size_t files = 0;
+  if (child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::getline(in, result.folder) &&
+      in >> result.bytes >> files) {
+    in.ignore();
+    for (std::string file; result.files.size() < files && std::getline(in, file);) result.files.push_back(file);
+    unsigned int id = 0;
+    for (std::string className; in >> id >> className;) result.entries.emplace_back(id, className);
+  }
+  std::remove(manifest.c_str());
+  if (result.files.empty()) {
+    std::fprintf(stderr, "model_load_benchmark: the document of %ld models could not be written\n", modelCount);
+    std::exit(1);
+  }
+  return result;
+}
+
 const Document& document(long modelCount) {
   std::map<long, Document>& written = documents();
   auto found = written.find(modelCount);
-  if (found == written.end()) found = written.emplace(modelCount, writeDocument(modelCount)).first;
+  if (found == written.end()) found = written.emplace(modelCount, writeDocumentApart(modelCount)).first;
   return found->second;
 }
 
