@@ -1,7 +1,7 @@
 // model_load_benchmark [--models=5000,20000,80000] [benchmark flags]
-// For each size, writes a game document of about that many models, mixed as games are: a roster the
-// whole game shares (general settings, a dozen characters, power-ups, fonts, atlases, sounds) and
-// screens, each with its own sprites, images, instances, labels, units and a few buttons of every
+// For each size, writes (in a child process, so that the loads timed start from the heap a player
+// has) a game document of about that many models, mixed as games are: a roster the whole game shares
+// (general settings, a dozen characters, power-ups, fonts, atlases, sounds) and screens, each with its own sprites, images, instances, labels, units and a few buttons of every
 // kind, its placed objects linked as the screen's children. Every model of a class the controller has
 // a factory for appears; each has non-default values in its attributes (some keyframed), and every
 // enumeration holds one of its choices, so the load reads what a worked document holds and writes no
