@@ -62,7 +62,7 @@ TEST_F(SpriteDrawing, ARotatedTrimmedAtlasFrameDrawsUprightAtItsOffset) {
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
                "<key>hero.png</key><dict><key>spriteOffset</key><string>{2,-3}</string><key>spriteSize</key>"
                "<string>{16,32}</string><key>spriteSourceSize</key><string>{24,40}</string><key>textureRect</key>"
-               "<string>{{4,2},{16,32}}</string><key>textureRotated</key><true/></dict></dict>"
+               "<string>{{4,2},{32,16}}</string><key>textureRotated</key><true/></dict></dict>"
                "<key>metadata</key><dict><key>format</key><integer>3</integer><key>textureFileName</key>"
                "<string>sheet.png</string></dict></dict></plist>");
   CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(folder.file("sheet.plist").c_str());
