@@ -61,7 +61,7 @@ class CCScheduler : public CCObject {
   bool isScheduled(SEL_SCHEDULE selector, const CCObject* target) const;
 
   // One tick. A tick started from inside a tick is refused with a log line.
-  void update(float dt);
+  void update(float dt) override;
 
  private:
   struct UpdateEntry;

@@ -10,11 +10,22 @@
 namespace cc {
 namespace detail {
 
+// GCC announces AddressSanitizer with __SANITIZE_ADDRESS__, clang only through
+// __has_feature(address_sanitizer) (nested: a preprocessor without __has_feature cannot parse it).
 #if defined(__SANITIZE_ADDRESS__)
+#define CC_BLOCK_POOL_STEPS_ASIDE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CC_BLOCK_POOL_STEPS_ASIDE 1
+#endif
+#endif
+
+#if defined(CC_BLOCK_POOL_STEPS_ASIDE)
 constexpr bool kPoolBlocks = false;
 #else
 constexpr bool kPoolBlocks = true;
 #endif
+#undef CC_BLOCK_POOL_STEPS_ASIDE
 
 template <std::size_t BlockSize>
 class BlockPool {
