@@ -210,8 +210,8 @@ TEST_F(DirectorTest, ASceneRequestedWhileTheResetEndsTheRunningSceneDoesNotSurvi
   director()->replaceScene(LoggedScene::make(&log, "pending"));
   log.clear();
   director()->reset();
-  EXPECT_EQ(log, (std::vector<std::string>{"leaving.onExit", "leaving.cleanup", "leaving.released",
-                                           "pending.released", "successor.released"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"leaving.onExit", "leaving.cleanup", "leaving.released", "pending.released",
+                                           "successor.released"}));
   // Nothing enters afterwards.
   log.clear();
   director()->stepFrame(0.0f);

@@ -232,8 +232,8 @@ TEST(CCScheduler, UnschedulingManyTargetsOutsideATickKeepsTheRestInOrder) {
   scheduler.scheduleUpdateForTarget(&late, -1, false);
   log.clear();
   scheduler.update(0.1f);
-  EXPECT_EQ(log, (std::vector<std::string>{"r1.update", "late.update", "r2.update", "r6.update", "r1.tick",
-                                           "r2.tick", "r6.tick"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"r1.update", "late.update", "r2.update", "r6.update", "r1.tick", "r2.tick",
+                                           "r6.tick"}));
   scheduler.unscheduleAll();
 }
 
