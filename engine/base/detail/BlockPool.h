@@ -8,25 +8,13 @@
 #include <cstddef>
 #include <new>
 
+#include "platform/AddressSanitizer.h"
+
 namespace cc {
 namespace detail {
 
-// GCC announces AddressSanitizer with __SANITIZE_ADDRESS__, clang only through
-// __has_feature(address_sanitizer) (nested: a preprocessor without __has_feature cannot parse it).
-#if defined(__SANITIZE_ADDRESS__)
-#define CC_BLOCK_POOL_STEPS_ASIDE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CC_BLOCK_POOL_STEPS_ASIDE 1
-#endif
-#endif
-
-#if defined(CC_BLOCK_POOL_STEPS_ASIDE)
-constexpr bool kPoolBlocks = false;
-#else
-constexpr bool kPoolBlocks = true;
-#endif
-#undef CC_BLOCK_POOL_STEPS_ASIDE
+// The sanitizer must see every block.
+constexpr bool kPoolBlocks = !kAddressSanitizer;
 
 // The blocks of one size, handed out in address order through a chain of slabs; a block freed waits
 // in a list for the next request. Once none is in use (a document was dropped whole), the list is
