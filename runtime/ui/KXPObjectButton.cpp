@@ -176,10 +176,17 @@ void KXPObjectButton::setUserObject(CCObject* userObject) {
   }
 }
 
+void KXPObjectButton::callHandler(SEL_MenuHandler handler) {
+  // The target goes into a local first: with the handler called straight on the member field, GCC 12's
+  // vptr check (-fsanitize=vptr) tests a stray address and reports a fault when an object lies there.
+  CCObject* target = m_pListener;
+  if (target != nullptr && handler != nullptr) (target->*handler)(this);
+}
+
 void KXPObjectButton::selected() {
   CCMenuItemSprite::selected();
   if (!isEnabled()) return;
-  if (m_pListener != nullptr && m_pressHandler != nullptr) (m_pListener->*m_pressHandler)(this);
+  callHandler(m_pressHandler);
   if (m_model != nullptr) {
     if (KXModelSound* sound = m_model->clickSound()) sound->playEffect(false);
   }
@@ -188,7 +195,7 @@ void KXPObjectButton::selected() {
 void KXPObjectButton::unselected() {
   CCMenuItemSprite::unselected();
   if (!isEnabled()) return;
-  if (m_pListener != nullptr && m_releaseHandler != nullptr) (m_pListener->*m_releaseHandler)(this);
+  callHandler(m_releaseHandler);
   if (m_model != nullptr) {
     if (KXModelSound* sound = m_model->releaseSound()) sound->playEffect(false);
   }

@@ -73,6 +73,9 @@ class KXPObjectButton : public cc::CCMenuItemSprite {
   }
 
  private:
+  // The handler on the menu item's target, with this button as the sender; nothing without either.
+  void callHandler(cc::SEL_MenuHandler handler);
+
   cc::SEL_MenuHandler m_pressHandler = nullptr;
   cc::SEL_MenuHandler m_releaseHandler = nullptr;
   float m_hideAfter = 0.0f;  // seconds

@@ -84,7 +84,7 @@ class FakeSubscriber : public cc::CCObject {
 };
 
 // A screen that records what the input controller asks of it.
-class FakeScreen : public KXPScreen, public KXPInputScreen {
+class FakeScreen : public KXPScreen {
  public:
   static FakeScreen* create();
   void keyBackClicked() override { calls.push_back("back"); }
