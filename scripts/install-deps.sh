@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
-# install-deps.sh: installs the Debian packages the project builds, tests and runs with, and those the
-# asset tools use (libpng, FreeType with the DejaVu fonts, sox with its Ogg Vorbis writer). Safe to run
-# again: it installs only what is missing, and asks for sudo only when it is not run as root.
+# install-deps.sh [SET...]: installs the Debian packages of the given sets, all of them when none is
+# named. Safe to run again: it installs only what is missing, and asks for sudo only when it is not
+# run as root.
+#   player  what building and running the player needs (compiler, CMake, SDL2 with SDL2_image and
+#           SDL2_mixer, GLEW and Mesa's GL drivers, pugixml, Box2D, OIS)
+#   tests   the test and benchmark libraries (GoogleTest, Google Benchmark) and Xvfb for the tests
+#           that draw
+#   tools   what the asset tools use (libpng, FreeType with the DejaVu fonts, sox with its Ogg Vorbis
+#           writer); the tests run the tools
+#   all     every set
 set -euo pipefail
 
-packages=(
+player=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libglew-dev libgl1-mesa-dri
   libpugixml-dev libbox2d-dev libois-dev
-  xvfb xauth
-  libpng-dev libfreetype-dev fonts-dejavu-core sox libsox-fmt-all
 )
+tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+tools=(libpng-dev libfreetype-dev fonts-dejavu-core sox libsox-fmt-all)
+
+[ $# -eq 0 ] && set -- all
+packages=()
+for name in "$@"; do
+  case "$name" in
+    player) packages+=("${player[@]}") ;;
+    tests) packages+=("${tests[@]}") ;;
+    tools) packages+=("${tools[@]}") ;;
+    all) packages+=("${player[@]}" "${tests[@]}" "${tools[@]}") ;;
+    *)
+      echo "install-deps.sh: unknown set '$name' (player, tests, tools or all)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$top/build/test"}
 jobs=${JOBS:-$(nproc)}
 
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" all
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON -DGP_WERROR=ON
 cmake --build "$build" -j "$jobs"

@@ -64,10 +64,10 @@ void CCActionManager::dropElementIfEmpty(Element* element) {
   if (element->removed || element->hasActions()) return;
   element->removed = true;
   m_index.erase(element->target);
-  if (!m_bUpdating) {
-    m_elements.erase(std::find_if(m_elements.begin(), m_elements.end(),
-                                  [element](const std::unique_ptr<Element>& e) { return e.get() == element; }));
-  }
+  // Left in m_elements, marked, so that removing many nodes does not search and shift for each; swept
+  // at the end of a tick, or here once the marked ones outnumber the live ones.
+  ++m_uRemovedElements;
+  if (!m_bUpdating && m_uRemovedElements > m_index.size()) compact();
 }
 
 void CCActionManager::removeAllActions() {
@@ -166,6 +166,7 @@ void CCActionManager::update(float dt) {
 }
 
 void CCActionManager::compact() {
+  m_uRemovedElements = 0;
   for (std::unique_ptr<Element>& element : m_elements) {
     element->actions.erase(std::remove(element->actions.begin(), element->actions.end(), nullptr),
                            element->actions.end());

@@ -56,6 +56,7 @@ class CCActionManager : public CCObject {
 
   std::unordered_map<const CCNode*, Element*> m_index;  // live elements
   std::vector<std::unique_ptr<Element>> m_elements;     // in the order targets first got an action
+  size_t m_uRemovedElements = 0;                        // marked in m_elements, not yet swept
   bool m_bUpdating = false;
 };
 

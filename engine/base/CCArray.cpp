@@ -25,15 +25,20 @@ bool CCArray::initWithCapacity(unsigned int capacity) {
 }
 
 CCObject* CCArray::objectAtIndex(unsigned int index) const {
+  closeGaps();
   if (index >= m_data.size()) return nullptr;
   return m_data[index];
 }
 
-CCObject* CCArray::lastObject() const { return m_data.empty() ? nullptr : m_data.back(); }
+CCObject* CCArray::lastObject() const {
+  closeGaps();
+  return m_data.empty() ? nullptr : m_data.back();
+}
 
 bool CCArray::containsObject(const CCObject* object) const { return indexOfObject(object) != CC_INVALID_INDEX; }
 
 unsigned int CCArray::indexOfObject(const CCObject* object) const {
+  closeGaps();
   const auto found = std::find(m_data.begin(), m_data.end(), object);
   if (found == m_data.end()) return CC_INVALID_INDEX;
   return static_cast<unsigned int>(found - m_data.begin());
@@ -47,12 +52,14 @@ void CCArray::addObject(CCObject* object) {
 
 void CCArray::addObjectsFromArray(const CCArray* other) {
   if (other == nullptr || other == this) return;
+  other->closeGaps();
   m_data.reserve(m_data.size() + other->m_data.size());
   for (CCObject* object : other->m_data) addObject(object);
 }
 
 void CCArray::insertObject(CCObject* object, unsigned int index) {
   if (object == nullptr) return;
+  closeGaps();
   object->retain();
   const size_t at = std::min<size_t>(index, m_data.size());
   m_data.insert(m_data.begin() + static_cast<std::ptrdiff_t>(at), object);
@@ -64,6 +71,7 @@ void CCArray::removeObject(CCObject* object) {
 }
 
 void CCArray::removeObjectAtIndex(unsigned int index) {
+  closeGaps();
   if (index >= m_data.size()) return;
   CCObject* object = m_data[index];
   m_data.erase(m_data.begin() + index);
@@ -72,20 +80,43 @@ void CCArray::removeObjectAtIndex(unsigned int index) {
 }
 
 void CCArray::removeLastObject() {
+  closeGaps();
   if (!m_data.empty()) removeObjectAtIndex(count() - 1);
 }
 
 void CCArray::removeAllObjects() {
   std::vector<CCObject*, detail::PooledAllocator<CCObject*>> released;
   released.swap(m_data);
-  for (CCObject* object : released) object->release();
+  m_uGaps = 0;
+  for (CCObject* object : released) {
+    if (object != nullptr) object->release();
+  }
+}
+
+void CCArray::removeObjectInSlot(unsigned int slot) {
+  if (slot >= m_data.size() || m_data[slot] == nullptr) return;
+  CCObject* object = m_data[slot];
+  m_data[slot] = nullptr;
+  ++m_uGaps;
+  if (m_uGaps > m_data.size() - m_uGaps) closeGapsNow();
+  // Released after the array is consistent: the object's destructor may look at this array.
+  object->release();
+}
+
+void CCArray::closeGapsNow() const {
+  m_data.erase(std::remove(m_data.begin(), m_data.end(), nullptr), m_data.end());
+  m_uGaps = 0;
 }
 
 void CCArray::exchangeObjectAtIndex(unsigned int index1, unsigned int index2) {
+  closeGaps();
   if (index1 >= m_data.size() || index2 >= m_data.size()) return;
   std::swap(m_data[index1], m_data[index2]);
 }
 
-void CCArray::reverseObjects() { std::reverse(m_data.begin(), m_data.end()); }
+void CCArray::reverseObjects() {
+  closeGaps();
+  std::reverse(m_data.begin(), m_data.end());
+}
 
 }  // namespace cc

@@ -12,6 +12,11 @@ constexpr unsigned int CC_INVALID_INDEX = UINT_MAX;
 
 // An ordered array of retained objects. Null is never stored; an index outside the array reads as
 // null and removing at one does nothing.
+//
+// Engine internal, for the node tree: removeObjectInSlot takes an object out without closing the gap,
+// so that removing many in a row costs nothing per object beyond the release. Every other member sees
+// the array as if each had been erased at once: the first that reads by index or iterates closes all
+// the gaps in one pass (count() subtracts them).
 class CCArray : public CCObject {
  public:
   CC_POOLED_ALLOCATION(CCArray)
@@ -24,7 +29,7 @@ class CCArray : public CCObject {
   bool init() { return true; }
   bool initWithCapacity(unsigned int capacity);
 
-  unsigned int count() const { return static_cast<unsigned int>(m_data.size()); }
+  unsigned int count() const { return static_cast<unsigned int>(m_data.size()) - m_uGaps; }
   unsigned int capacity() const { return static_cast<unsigned int>(m_data.capacity()); }
 
   CCObject* objectAtIndex(unsigned int index) const;
@@ -46,13 +51,41 @@ class CCArray : public CCObject {
   void reverseObjects();
 
   // Element access for algorithms such as std::sort; the array keeps its references.
-  CCObject** begin() { return m_data.data(); }
-  CCObject** end() { return m_data.data() + m_data.size(); }
-  CCObject* const* begin() const { return m_data.data(); }
-  CCObject* const* end() const { return m_data.data() + m_data.size(); }
+  CCObject** begin() {
+    closeGaps();
+    return m_data.data();
+  }
+  CCObject** end() {
+    closeGaps();
+    return m_data.data() + m_data.size();
+  }
+  CCObject* const* begin() const {
+    closeGaps();
+    return m_data.data();
+  }
+  CCObject* const* end() const {
+    closeGaps();
+    return m_data.data() + m_data.size();
+  }
+
+  // Engine internal. Slots are positions in the storage, gaps included: an object keeps its slot until
+  // the gaps are closed (or the array is sorted, reversed or inserted into). Reading a slot never
+  // closes the gaps; a gap or a slot past the end reads as null.
+  unsigned int slotCount() const { return static_cast<unsigned int>(m_data.size()); }
+  CCObject* objectInSlot(unsigned int slot) const { return slot < m_data.size() ? m_data[slot] : nullptr; }
+  // Releases the object in the slot and leaves a gap there; nothing for a gap or a slot past the end.
+  // Once the gaps outnumber the objects they are closed, so the storage stays within twice the count.
+  void removeObjectInSlot(unsigned int slot);
 
  private:
-  std::vector<CCObject*, detail::PooledAllocator<CCObject*>> m_data;
+  void closeGaps() const {
+    if (m_uGaps != 0) closeGapsNow();
+  }
+  void closeGapsNow() const;
+
+  // Mutable: closing the gaps changes no element a reader can see.
+  mutable std::vector<CCObject*, detail::PooledAllocator<CCObject*>> m_data;
+  mutable unsigned int m_uGaps = 0;  // null slots left by removeObjectInSlot
 };
 
 }  // namespace cc

@@ -15,9 +15,10 @@ class CCApplication {
   static CCApplication* sharedApplication();
 
   // Calls applicationDidFinishLaunching, then runs the loop at most once per animation interval (1/60 s
-  // by default) whatever the display rate: swap interval 0, paced on the frame clock, late frames not
-  // caught up. Ends on a quit event, then releases the scenes, timers, caches and the window; answers
-  // 0. Answers 1, with a log line, when the launch fails or sets no view.
+  // by default) whatever the display rate: swap interval 0, paced on the frame clock against a running
+  // deadline, so 600 frames take 10 s; a frame more than an interval late is not caught up (the
+  // deadline starts again from it). Ends on a quit event, then releases the scenes, timers, caches and
+  // the window; answers 0. Answers 1, with a log line, when the launch fails or sets no view.
   int run();
 
   // Before the first event pump: events the launch causes find the design resolution in place.

@@ -172,12 +172,18 @@ void CCDirector::drawScene() {
 void CCDirector::reset() {
   // Delegates still registered hear of the touch in progress before they go.
   m_pTouchDispatcher->cancelAllTouches();
-  CC_SAFE_RELEASE_NULL(m_pNextScene);
   if (CCScene* running = m_pRunningScene) {
     running->onExit();
     running->cleanup();
     m_pRunningScene = nullptr;
     running->release();
+  }
+  // After the running scene's end: its onExit, cleanup or destructor may ask for the next scene, which
+  // must not outlive the reset (at exit it would outlive the GL context). Releasing a pending scene can
+  // ask for yet another.
+  while (CCScene* pending = m_pNextScene) {
+    m_pNextScene = nullptr;
+    pending->release();
   }
   m_pTouchDispatcher->removeAllDelegates();
   m_pKeypadDispatcher->removeAllDelegates();

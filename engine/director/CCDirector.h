@@ -77,10 +77,11 @@ class CCDirector : public CCObject {
   void setFrameClock(CCFrameClock* clock);
   CCFrameClock* getFrameClock() const { return m_pClock; }
 
-  // Engine addition: ends the running scene (onExit, cleanup, release), drops a pending one,
-  // unschedules everything, stops every action, unregisters every touch and keypad delegate (touches
-  // in progress are cancelled), clears the accelerometer delegate and drains the autorelease pool; the
-  // director stays usable. Used when the loop ends and between tests.
+  // Engine addition: ends the running scene (onExit, cleanup, release), then drops a pending one (also
+  // one asked for while the running scene ended), unschedules everything, stops every action,
+  // unregisters every touch and keypad delegate (touches in progress are cancelled), clears the
+  // accelerometer delegate and drains the autorelease pool; the director stays usable. Used when the
+  // loop ends and between tests.
   void reset();
   // Drops the fonts read so far, and the cached sprite frames and textures nobody else holds.
   void purgeCachedData();

@@ -95,10 +95,9 @@ void CCScheduler::dropUpdateEntry(UpdateEntry* entry) {
   if (entry == m_pRunningUpdate) return;
   CCObject* target = entry->target;
   entry->target = nullptr;
-  if (!m_bTicking) {
-    m_updates.erase(std::find_if(m_updates.begin(), m_updates.end(),
-                                 [entry](const std::unique_ptr<UpdateEntry>& e) { return e.get() == entry; }));
-  }
+  // The entry stays in m_updates, marked, until the next compaction: no search, no shifting.
+  ++m_uRemovedEntries;
+  compactWhenSparse();
   // Last: the target's destructor may call back into the scheduler.
   target->release();
 }
@@ -155,10 +154,8 @@ void CCScheduler::dropTimerTarget(TimerTarget* entry) {
   if (entry == m_pRunningTimers) return;
   CCObject* target = entry->target;
   entry->target = nullptr;
-  if (!m_bTicking) {
-    m_timerTargets.erase(std::find_if(m_timerTargets.begin(), m_timerTargets.end(),
-                                      [entry](const std::unique_ptr<TimerTarget>& e) { return e.get() == entry; }));
-  }
+  ++m_uRemovedEntries;
+  compactWhenSparse();
   target->release();
 }
 
@@ -274,7 +271,15 @@ void CCScheduler::runTimers(TimerTarget* entry, float dt) {
   if (!entry->hasLiveTimers()) dropTimerTarget(entry);
 }
 
+void CCScheduler::compactWhenSparse() {
+  // Marked entries are skipped by the tick; they are swept at the end of a tick, or here once they
+  // outnumber the live ones, so that the arrays stay within twice the live entries.
+  if (m_bTicking || m_uRemovedEntries <= m_updateIndex.size() + m_timerIndex.size()) return;
+  compact();
+}
+
 void CCScheduler::compact() {
+  m_uRemovedEntries = 0;
   m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(),
                                  [](const std::unique_ptr<UpdateEntry>& entry) { return entry->removed; }),
                   m_updates.end());

@@ -61,7 +61,7 @@ class CCScheduler : public CCObject {
   bool isScheduled(SEL_SCHEDULE selector, const CCObject* target) const;
 
   // One tick. A tick started from inside a tick is refused with a log line.
-  void update(float dt);
+  void update(float dt) override;
 
  private:
   struct UpdateEntry;
@@ -75,6 +75,8 @@ class CCScheduler : public CCObject {
   void dropUpdateEntry(UpdateEntry* entry);
   void dropTimerTarget(TimerTarget* entry);
   void runTimers(TimerTarget* entry, float dt);
+  void compactWhenSparse();
+  // Outside a tick: drops the marked entries and timers, and places the entries added during a tick.
   void compact();
 
   std::unordered_map<const CCObject*, UpdateEntry*> m_updateIndex;  // live entries
@@ -84,6 +86,7 @@ class CCScheduler : public CCObject {
   std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;         // first-scheduled order
   unsigned long long m_uInsertionCounter = 0;
   unsigned long long m_uTickSerial = 0;
+  size_t m_uRemovedEntries = 0;  // marked update entries and timer targets not yet swept
   bool m_bTicking = false;
   const UpdateEntry* m_pRunningUpdate = nullptr;  // entry whose callback runs now
   const TimerTarget* m_pRunningTimers = nullptr;  // target whose timer callback runs now

@@ -9,7 +9,9 @@ namespace cc {
 
 class CCKeypadDelegate;
 
-enum ccKeypadMSGType {
+// A fixed underlying type: any int a caller passes is a value of the type, so an unknown message is
+// logged rather than undefined.
+enum ccKeypadMSGType : int {
   kTypeBackClicked = 1,
   kTypeMenuClicked,
 };

@@ -105,7 +105,9 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
       return;
     }
   }
-  getChildren()->addObject(child);
+  CCArray* children = getChildren();
+  child->m_uSlotInParent = children->slotCount();
+  children->addObject(child);
   child->m_nZOrder = zOrder;
   child->m_uOrderOfArrival = s_nextOrderOfArrival++;
   child->setTag(tag);
@@ -117,16 +119,35 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
 void CCNode::removeChild(CCNode* child) { removeChild(child, true); }
 
 void CCNode::removeChild(CCNode* child, bool cleanup) {
-  if (child == nullptr || m_pChildren == nullptr || !m_pChildren->containsObject(child)) return;
+  if (child == nullptr || m_pChildren == nullptr || slotOfChild(child) == CC_INVALID_INDEX) return;
   // Kept alive through its own onExit and cleanup, which may remove it themselves.
   child->retain();
   if (m_bRunning) child->onExit();
   if (cleanup) child->cleanup();
   if (child->m_pParent == this) {
     child->setParent(nullptr);
-    m_pChildren->removeObject(child);
+    // Leaves a gap rather than closing it, so that removing thousands in a row stays linear; the
+    // array closes its gaps before anyone reads it.
+    const unsigned int slot = slotOfChild(child);
+    if (slot != CC_INVALID_INDEX) m_pChildren->removeObjectInSlot(slot);
   }
   child->release();
+}
+
+unsigned int CCNode::slotOfChild(const CCNode* child) {
+  if (m_pChildren->objectInSlot(child->m_uSlotInParent) == child) return child->m_uSlotInParent;
+  // The slots moved since they were noted (gaps closed, children sorted): note them all afresh,
+  // once for all the removals that follow.
+  noteChildSlots();
+  if (m_pChildren->objectInSlot(child->m_uSlotInParent) == child) return child->m_uSlotInParent;
+  return CC_INVALID_INDEX;
+}
+
+void CCNode::noteChildSlots() {
+  const unsigned int slots = m_pChildren->slotCount();
+  for (unsigned int slot = 0; slot < slots; ++slot) {
+    if (CCObject* child = m_pChildren->objectInSlot(slot)) static_cast<CCNode*>(child)->m_uSlotInParent = slot;
+  }
 }
 
 void CCNode::removeChildByTag(int tag, bool cleanup) {
@@ -173,6 +194,7 @@ void CCNode::sortAllChildren() {
     if (left->m_nZOrder != right->m_nZOrder) return left->m_nZOrder < right->m_nZOrder;
     return left->m_uOrderOfArrival < right->m_uOrderOfArrival;
   });
+  noteChildSlots();
 }
 
 CCArray* CCNode::getChildren() const {

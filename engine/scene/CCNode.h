@@ -212,6 +212,12 @@ class CCNode : public CCObject {
   bool m_bHasAdditionalTransform = false;
   bool m_bReorderChildDirty = false;
   unsigned long long m_uOrderOfArrival = 0;
+  // Where this node was last seen in its parent's child storage (a CCArray slot); checked before use.
+  unsigned int m_uSlotInParent = 0;
+
+  // The child's slot in m_pChildren, or CC_INVALID_INDEX when it is not there.
+  unsigned int slotOfChild(const CCNode* child);
+  void noteChildSlots();
 };
 
 }  // namespace cc

@@ -120,6 +120,17 @@ void CCSpriteFrameCache::addFrames(CCDictionary* plist, CCTexture2D* texture, co
       offset = CCPointFromString(frame->valueForKey("spriteOffset")->getCString());
       original = CCSizeFromString(frame->valueForKey("spriteSourceSize")->getCString());
       aliases = dynamic_cast<const CCArray*>(frame->objectForKey("aliases"));
+      // This key set gives the region in the texture's orientation, so a rotated frame's is turned; the
+      // upright size is spriteSize.
+      const CCSize upright = CCSizeFromString(frame->valueForKey("spriteSize")->getCString());
+      if (upright.width > 0.0f && upright.height > 0.0f && std::isfinite(upright.width) &&
+          std::isfinite(upright.height)) {
+        rect.size = upright;
+      } else {
+        debugLog("[CCSpriteFrameCache] frame %s of %s has no usable spriteSize: its textureRect's size is used%s",
+                 entry.key.c_str(), source.c_str(), rotated ? ", turned upright" : "");
+        if (rotated) rect.size = CCSize(rect.size.height, rect.size.width);
+      }
     } else if (frame->objectForKey("frame") != nullptr) {
       rect = CCRectFromString(frame->valueForKey("frame")->getCString());
       rotated = frame->valueForKey("rotated")->boolValue();

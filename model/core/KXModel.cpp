@@ -16,6 +16,8 @@ using namespace cc;
 
 KXModel::KXModel(const std::string& className, const std::string& name)
     : m_className(className), m_attributes(new CCArray()), m_id(KXModelController::sharedInstance()->nextId()) {
+  // Room for the attributes of most classes at once, rather than growing the array as each adds its own.
+  m_attributes->initWithCapacity(kTypicalAttributeCount);
   m_nameAttribute = addAttributeOfKind<KXPAttributeString>("Name");
   m_nameAttribute->setValue(name);
 }

@@ -29,11 +29,22 @@ std::string idKey(const KXModel* model) { return std::to_string(static_cast<int>
 
 void refreshPowerupList(KXPAttributeEnum* selection) {
   if (!KXModelController::autoRefreshEnabled()) return;
+  refreshPowerupList(selection, powerupItems());
+}
+
+std::vector<AssetItem> powerupItems() {
+  const std::vector<KXModel*> assets = KXModelController::sharedInstance()->modelsOfClass("KXModelAssetPowerup");
+  std::vector<AssetItem> items;
+  items.reserve(assets.size());
+  for (const KXModel* asset : assets) items.push_back(AssetItem{asset->name(), idKey(asset)});
+  return items;
+}
+
+void refreshPowerupList(KXPAttributeEnum* selection, const std::vector<AssetItem>& items) {
+  if (!KXModelController::autoRefreshEnabled()) return;
   const std::string chosen = selection->value();
   selection->setValue("");
-  for (const KXModel* asset : KXModelController::sharedInstance()->modelsOfClass("KXModelAssetPowerup")) {
-    selection->addItem(asset->name(), idKey(asset));
-  }
+  for (const AssetItem& item : items) selection->addItem(item.name, item.key);
   selection->setValue(chosen);
 }
 

@@ -2,15 +2,14 @@
 
 #include <new>
 
+#include "platform/AddressSanitizer.h"
+
 namespace kx_detail {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepBlocks = false;
-#else
-constexpr bool kKeepBlocks = true;
-#endif
+// The sanitizer must see every block.
+constexpr bool kKeepBlocks = !kAddressSanitizer;
 
 constexpr std::size_t kStep = 16;
 // Larger objects than any attribute kind go to the heap.

@@ -125,6 +125,33 @@ TEST_F(CCActionManagerTest, CleanupStopsActionsWhileRemovalWithoutCleanupOnlyPau
   EXPECT_EQ(child->numberOfRunningActions(), 0u);
 }
 
+TEST_F(CCActionManagerTest, RemovingMostTargetsOutsideATickStopsTheirActionsAndTheRestGoOn) {
+  std::vector<CCSprite*> sprites;
+  for (int i = 0; i < 6; ++i) {
+    CCSprite* sprite = CCSprite::create();
+    scene()->addChild(sprite);
+    sprite->runAction(CCFadeOut::create(1.0f));
+    sprites.push_back(sprite);
+  }
+  tick(31);
+  for (size_t i : {0u, 2u, 3u, 5u}) {
+    sprites[i]->retain();
+    sprites[i]->removeFromParentAndCleanup(true);
+  }
+  CCSprite* late = CCSprite::create();
+  scene()->addChild(late);
+  late->runAction(CCFadeOut::create(0.5f));
+  tick(31);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool removed = i != 1 && i != 4;
+    EXPECT_EQ(sprites[i]->getOpacity(), removed ? 127 : 0);
+    EXPECT_EQ(sprites[i]->numberOfRunningActions(), 0u);
+    if (removed) sprites[i]->release();
+  }
+  EXPECT_EQ(late->getOpacity(), 0);
+}
+
 TEST_F(CCActionManagerTest, ANodeDestroyedWithRunningActionsLeavesNothingBehind) {
   CCFadeOut* fade = CCFadeOut::create(1.0f);
   fade->retain();

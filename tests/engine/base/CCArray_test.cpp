@@ -75,3 +75,34 @@ TEST(CCArray, ForEachOnNullOrEmptyDoesNothing) {
   CCARRAY_FOREACH(CCArray::create(), object) { ++visits; }
   EXPECT_EQ(visits, 0);
 }
+
+TEST(CCArray, ObjectsTakenFromTheirSlotsLeaveGapsNoReaderSees) {
+  CCArray* array = CCArray::create();
+  for (const char* text : {"a", "b", "c", "d", "e", "f"}) array->addObject(letter(text));
+  CCString* b = static_cast<CCString*>(array->objectAtIndex(1));
+  const unsigned int held = b->retainCount();
+  array->removeObjectInSlot(1);
+  array->removeObjectInSlot(3);
+  array->removeObjectInSlot(3);  // a gap already: nothing
+  array->removeObjectInSlot(40);
+  // Released at once, the storage untouched.
+  EXPECT_EQ(b->retainCount(), held - 1);
+  EXPECT_EQ(array->slotCount(), 6u);
+  EXPECT_EQ(array->objectInSlot(1), nullptr);
+  EXPECT_EQ(static_cast<CCString*>(array->objectInSlot(4))->m_sString, "e");
+  EXPECT_EQ(array->count(), 4u);
+  // Every reader sees the array as if both had been erased.
+  array->addObject(letter("g"));
+  EXPECT_EQ(joined(array), "acefg");
+  EXPECT_EQ(array->slotCount(), 5u);
+  array->removeObjectInSlot(0);
+  EXPECT_EQ(array->indexOfObject(array->lastObject()), 3u);
+  array->removeObjectInSlot(2);
+  EXPECT_EQ(static_cast<CCString*>(*array->begin())->m_sString, "c");
+  EXPECT_EQ(array->end() - array->begin(), 3);
+
+  // Gaps that would outnumber the objects are closed there and then.
+  for (unsigned int slot = 0; slot < 2; ++slot) array->removeObjectInSlot(slot);
+  EXPECT_EQ(array->slotCount(), 1u);
+  EXPECT_EQ(joined(array), "g");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,39 @@ class Worker : public CCObject {
   FakeClock* m_clock;
   double m_work;
   bool m_closing = false;
+};
+
+// Wakes a little after the time it was asked for, as a real sleep does.
+class LateWakingClock : public FakeClock {
+ public:
+  explicit LateWakingClock(double lateness) : m_lateness(lateness) {}
+  void sleepUntil(double time) override {
+    if (time > m_now) m_now = time + m_lateness;
+  }
+
+ private:
+  double m_lateness;  // seconds
+};
+
+// Notes the clock at every tick, stalls once at a given tick, and posts the close at the start of tick
+// `last`, so that ticks 0 to last - 1 are whole frames.
+class FrameTimer : public CCObject {
+ public:
+  FrameTimer(FakeClock* clock, size_t last, size_t stallAt, double stall)
+      : m_clock(clock), m_last(last), m_stallAt(stallAt), m_stall(stall) {}
+  void update(float) override {
+    if (m_starts.size() > m_last) return;
+    m_starts.push_back(m_clock->m_now);
+    if (m_starts.size() == m_last + 1) CCEGLView::sharedOpenGLView()->postClose();
+    if (m_starts.size() == m_stallAt + 1) m_clock->m_now += m_stall;
+  }
+  std::vector<double> m_starts;  // clock time at each tick
+
+ private:
+  FakeClock* m_clock;
+  size_t m_last;
+  size_t m_stallAt;
+  double m_stall;  // seconds
 };
 
 class TestApplication : public CCApplication {
@@ -92,6 +126,40 @@ TEST_F(CCApplicationTest, TheLoopTicksAtMostSixtyTimesASecondAndNeverCatchesUp) 
     for (size_t i = 1; i < worker.m_dts.size(); ++i) EXPECT_NEAR(worker.m_dts[i], test.steadyDt, 1e-5) << i;
     // The loop's end let go of the worker.
     EXPECT_EQ(worker.retainCount(), 1u);
+  }
+}
+
+TEST_F(CCApplicationTest, FramesKeepToARunningDeadlineAndAStallIsNotCaughtUp) {
+  const double interval = 1.0 / 60.0;
+  struct Case {
+    const char* name;
+    double stall;     // seconds spent in tick 300
+    double expected;  // seconds from the first tick to the 601st
+  };
+  const Case cases[] = {
+      {"every sleep overshoots by half a millisecond", 0.0, 10.0},
+      {"a half-second stall costs half a second", 0.5, 10.5},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    LateWakingClock clock(0.0005);
+    FrameTimer timer(&clock, 600, 300, test.stall);
+    TestApplication application;
+    application.launch = [&] {
+      CCDirector::sharedDirector()->setOpenGLView(CCEGLView::sharedOpenGLView());
+      CCDirector::sharedDirector()->setFrameClock(&clock);
+      CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(&timer, 0, false);
+      return true;
+    };
+    EXPECT_EQ(application.run(), 0);
+    const std::vector<double>& starts = timer.m_starts;
+    ASSERT_EQ(starts.size(), 601u);
+    // 600 frames in 10 s of clock time (plus the stall), within one frame.
+    EXPECT_NEAR(starts.back() - starts.front(), test.expected, interval);
+    // Never two ticks back to back: the frames a stall swallowed are dropped, not run to catch up.
+    double shortest = 1.0;
+    for (size_t i = 1; i < starts.size(); ++i) shortest = std::min(shortest, starts[i] - starts[i - 1]);
+    EXPECT_GT(shortest, interval - 0.001);
   }
 }
 

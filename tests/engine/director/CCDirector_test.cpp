@@ -192,3 +192,29 @@ TEST_F(DirectorTest, ResetEndsTheRunningSceneAndDropsEveryTimer) {
   EXPECT_EQ(target->retainCount(), 1u);
   target->release();
 }
+
+TEST_F(DirectorTest, ASceneRequestedWhileTheResetEndsTheRunningSceneDoesNotSurviveIt) {
+  // The running scene asks for its successor from onExit, as a screen leaving for the menu does.
+  struct Leaving : LoggedScene {
+    explicit Leaving(std::vector<std::string>* log) : LoggedScene(log, "leaving"), m_successorLog(log) {}
+    void onExit() override {
+      LoggedScene::onExit();
+      CCDirector::sharedDirector()->replaceScene(LoggedScene::make(m_successorLog, "successor"));
+    }
+    std::vector<std::string>* m_successorLog;
+  };
+  Leaving* leaving = new Leaving(&log);
+  leaving->autorelease();
+  director()->runWithScene(leaving);
+  director()->stepFrame(0.0f);
+  director()->replaceScene(LoggedScene::make(&log, "pending"));
+  log.clear();
+  director()->reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"leaving.onExit", "leaving.cleanup", "leaving.released", "pending.released",
+                                           "successor.released"}));
+  // Nothing enters afterwards.
+  log.clear();
+  director()->stepFrame(0.0f);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(director()->getRunningScene(), nullptr);
+}

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,31 @@ TEST(CCScheduler, UnschedulingAnotherTargetDropsTheReferenceAtOnceAndNeverTouche
   scheduler.update(0.1f);
   EXPECT_EQ(log, (std::vector<std::string>{"victim.update", "killer.tick"}));
   scheduler.unscheduleAllForTarget(&killer);
+}
+
+TEST(CCScheduler, UnschedulingManyTargetsOutsideATickKeepsTheRestInOrder) {
+  std::vector<std::string> log;
+  std::vector<std::unique_ptr<Recorder>> targets;
+  CCScheduler scheduler;
+  for (int i = 0; i < 8; ++i) {
+    targets.emplace_back(new Recorder(&log, "r" + std::to_string(i)));
+    scheduler.scheduleUpdateForTarget(targets.back().get(), i % 2 == 0 ? 1 : -1, false);
+    scheduler.scheduleSelector(schedule_selector(Recorder::tick), targets.back().get(), 0.0f, false);
+  }
+  scheduler.update(0.0f);
+  // More than half of them: the scheduler sweeps its dropped entries somewhere in between.
+  for (int i : {0, 3, 4, 5, 7}) {
+    scheduler.unscheduleAllForTarget(targets[static_cast<size_t>(i)].get());
+    EXPECT_EQ(targets[static_cast<size_t>(i)]->retainCount(), 1u);
+  }
+  // A later entry goes after the earlier ones of its priority.
+  Recorder late(&log, "late");
+  scheduler.scheduleUpdateForTarget(&late, -1, false);
+  log.clear();
+  scheduler.update(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"r1.update", "late.update", "r2.update", "r6.update", "r1.tick", "r2.tick",
+                                           "r6.tick"}));
+  scheduler.unscheduleAll();
 }
 
 TEST(CCScheduler, ATargetMayUnscheduleItselfFromItsDestructor) {

@@ -255,6 +255,61 @@ TEST_F(CCNodeTest, ANodeRemovingItselfWhileDrawnSurvivesItsDraw) {
   EXPECT_EQ(root->getChildrenCount(), 1u);
 }
 
+TEST_F(CCNodeTest, RemovingManyChildrenKeepsTheRestInOrderWhateverReadsTheChildrenMeanwhile) {
+  int deaths = 0;
+  CCNode* root = CCNode::create();
+  root->onEnter();
+  CCNode* byTag[10] = {};
+  for (int i = 0; i < 10; ++i) {
+    Probe* child = new Probe(&log, "c" + std::to_string(i), &deaths);
+    root->addChild(child, i % 3 == 0 ? 1 : 0, i);
+    child->scheduleUpdate();
+    child->schedule(schedule_selector(Probe::tick));
+    child->release();
+    byTag[i] = child;
+  }
+  CCScheduler* scheduler = director()->getScheduler();
+  scheduler->update(0.0f);  // starts the timers' clocks
+  const auto tags = [root] {
+    std::vector<int> order;
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(root->getChildren(), child) { order.push_back(static_cast<CCNode*>(child)->getTag()); }
+    return order;
+  };
+
+  // Gone at once, timers and update entry with them; the rest keep their arrival order.
+  for (int tag : {3, 7, 1}) root->removeChild(byTag[tag], true);
+  EXPECT_EQ(deaths, 3);
+  EXPECT_EQ(root->getChildrenCount(), 7u);
+  EXPECT_EQ(tags(), (std::vector<int>{0, 2, 4, 5, 6, 8, 9}));
+
+  // The visit sorts by (z, arrival); removals after it find their children where the sort put them.
+  drawOrder(root, &log);
+  EXPECT_EQ(tags(), (std::vector<int>{2, 4, 5, 8, 0, 6, 9}));
+  root->removeChild(byTag[8], true);
+  root->removeChild(byTag[2], true);
+  EXPECT_EQ(tags(), (std::vector<int>{4, 5, 0, 6, 9}));
+
+  // A walk by index that removes a child ahead of it never meets a hole.
+  std::vector<int> walked;
+  CCObject* child = nullptr;
+  CCARRAY_FOREACH(root->getChildren(), child) {
+    ASSERT_NE(child, nullptr);
+    walked.push_back(static_cast<CCNode*>(child)->getTag());
+    if (child == byTag[5]) root->removeChild(byTag[6], true);
+  }
+  EXPECT_EQ(walked, (std::vector<int>{4, 5, 0, 9}));
+  EXPECT_EQ(deaths, 6);
+
+  // The scheduler calls the rest alone, in first-scheduled order.
+  log.clear();
+  scheduler->update(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"c0.tick", "c4.tick", "c5.tick", "c9.tick"}));
+  root->removeAllChildren();
+  EXPECT_EQ(deaths, 10);
+  root->onExit();
+}
+
 TEST_F(CCNodeTest, NodeToParentTransformFollowsTheAnchorRotationScaleAndPositionFormula) {
   struct Case {
     const char* name;

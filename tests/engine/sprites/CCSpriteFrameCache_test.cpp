@@ -79,10 +79,18 @@ TEST_F(CCSpriteFrameCacheTest, ReadsEachKeySetWithRotationTrimOffsetAndAliases) 
        true,
        {0, 0},
        {10, 12}},
-      {"format 3",
+      {"format 3 without a sprite size: the region turned upright",
+       "<key>spriteOffset</key><string>{0,0}</string><key>spriteSourceSize</key><string>{10,12}</string>"
+       "<key>textureRect</key><string>{{30,4},{12,10}}</string><key>textureRotated</key><true/>",
+       {30, 4, 10, 12},
+       true,
+       {0, 0},
+       {10, 12}},
+      // The region as stored, turned: 12 x 10 in the texture for a 10 x 12 image.
+      {"format 3, rotated",
        "<key>aliases</key><array><string>alias.png</string></array><key>spriteOffset</key><string>{2,3}</string>"
        "<key>spriteSize</key><string>{10,12}</string><key>spriteSourceSize</key><string>{20,20}</string>"
-       "<key>textureRect</key><string>{{30,4},{10,12}}</string><key>textureRotated</key><true/>",
+       "<key>textureRect</key><string>{{30,4},{12,10}}</string><key>textureRotated</key><true/>",
        {30, 4, 10, 12},
        true,
        {2, 3},

@@ -62,7 +62,7 @@ TEST_F(SpriteDrawing, ARotatedTrimmedAtlasFrameDrawsUprightAtItsOffset) {
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
                "<key>hero.png</key><dict><key>spriteOffset</key><string>{2,-3}</string><key>spriteSize</key>"
                "<string>{16,32}</string><key>spriteSourceSize</key><string>{24,40}</string><key>textureRect</key>"
-               "<string>{{4,2},{16,32}}</string><key>textureRotated</key><true/></dict></dict>"
+               "<string>{{4,2},{32,16}}</string><key>textureRotated</key><true/></dict></dict>"
                "<key>metadata</key><dict><key>format</key><integer>3</integer><key>textureFileName</key>"
                "<string>sheet.png</string></dict></dict></plist>");
   CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(folder.file("sheet.plist").c_str());
@@ -134,4 +134,36 @@ TEST_F(SpriteDrawing, FlippedAndRotatedSpritesTurnTheirImage) {
   EXPECT_TRUE(pixelIs(84, 34, kRed));
   EXPECT_TRUE(pixelIs(76, 34, kBlue));
   EXPECT_TRUE(pixelIs(84, 26, kGreen));
+}
+
+TEST_F(SpriteDrawing, TranslucentSpritesBlendOverAColouredBackgroundThroughANestedTransform) {
+  CCScene* scene = show();
+  // Opaque blue everywhere: over black, a wrong destination factor would not show.
+  scene->addChild(
+      placed(CCSprite::createWithTexture(makeSolidTexture(2, 2, {0, 0, 255, 255}), CCRect(0, 0, 128, 128)), 0, 0));
+  // A quarter-opaque red (premultiplied), 16 x 16, at (32, 32), scaled 2 and turned 90 degrees
+  // clockwise about its lower left corner: local (x, y) lands at (32 + 2y, 32 - 2x), so it covers
+  // x 32 to 64, y 0 to 32.
+  CCSprite* parent =
+      placed(CCSprite::createWithTexture(makeSolidTexture(2, 2, {64, 0, 0, 64}), CCRect(0, 0, 16, 16)), 32, 32);
+  parent->setScale(2.0f);
+  parent->setRotation(90.0f);
+  // Three-quarters-opaque green through opacity, 16 x 16 at (4, 4) in the parent, scaled by a half: parent
+  // space 4 to 12 on both axes, so x 40 to 56, y 8 to 24 on the screen.
+  CCSprite* child =
+      placed(CCSprite::createWithTexture(makeSolidTexture(2, 2, {0, 255, 0, 255}), CCRect(0, 0, 16, 16)), 4, 4);
+  child->setScale(0.5f);
+  child->setOpacity(192);
+  parent->addChild(child);
+  scene->addChild(parent);
+  render();
+  // Each layer: its premultiplied colour plus what lies below times (1 - its alpha). Alphas away from
+  // a half, so that a factor of alpha instead of 1 - alpha shows too.
+  const Pixel parentOverBlue{64, 0, 191};
+  EXPECT_TRUE(pixelIs(100, 100, kBlue));
+  EXPECT_TRUE(pixelIs(36, 28, parentOverBlue));
+  EXPECT_TRUE(pixelIs(60, 4, parentOverBlue));
+  EXPECT_TRUE(pixelIs(48, 16, Pixel{16, 192, 47}));
+  // Where the child would be without its parent's transform.
+  EXPECT_TRUE(pixelIs(8, 8, kBlue));
 }
