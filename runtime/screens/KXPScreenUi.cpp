@@ -1,0 +1,435 @@
+#include "runtime/screens/KXPScreenUi.h"
+
+#include <unordered_map>
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/director/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/scene/CCScene.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/view/CCEGLView.h"
+#include "model/catalogue/KXModelAssetCharacter.h"
+#include "model/catalogue/KXModelObjectButton.h"
+#include "model/catalogue/KXModelObjectEventObserver.h"
+#include "model/catalogue/KXModelObjectLockButton.h"
+#include "model/core/KXModelController.h"
+#include "model/core/KXModelGeneralSettings.h"
+#include "platform/DebugLog.h"
+#include "platform/KXRandom.h"
+#include "runtime/field/KXPScreenScene.h"
+#include "runtime/flow/KXPInputController.h"
+#include "runtime/flow/KXPScreenNavigator.h"
+#include "runtime/objects/KXPSwitchStates.h"
+#include "runtime/ui/KXPObjectButton.h"
+#include "services/platform/KXPlatformController.h"
+#include "services/progress/KXPSettingsController.h"
+#include "services/progress/KXScoreTables.h"
+
+using namespace cc;
+
+namespace {
+
+KXPScreenNavigator* navigator() { return KXPScreenNavigator::sharedInstance(); }
+KXPScreenScene* runningField() { return navigator()->currentScreenScene(); }
+KXPSettingsController* store() { return KXPSettingsController::sharedInstance(); }
+
+// On-screen game controls: the input action each sends while held, and whether the button goes with
+// it as the sender (action buttons are told apart by their model).
+struct ControlAction {
+  int action;
+  bool withSender;
+};
+
+const std::unordered_map<std::string, ControlAction>& controlActions() {
+  static const std::unordered_map<std::string, ControlAction> actions{
+      {"kCharacterMoveUpButton", {1, false}},     {"kCharacterMoveDownButton", {2, false}},
+      {"kCharacterMoveRightButton", {3, false}},  {"kCharacterMoveLeftButton", {4, false}},
+      {"kCharacterJumpButton", {5, false}},       {"kCharacterRotateLeftButton", {6, false}},
+      {"kCharacterRotateRightButton", {7, false}}, {"kCharacterShootButton", {8, false}},
+      {"kMotorSpinCWButton", {9, false}},         {"kMotorSpinCCWButton", {10, false}},
+  };
+  return actions;
+}
+
+constexpr const char* kActionButton = "kInputControllerActionButton";
+constexpr int kActionButtonPressed = 11;
+constexpr int kActionButtonReleased = 12;
+constexpr int kFirstLoadingDraw = 10;
+constexpr const char* kLoadingCover = "Default.png";
+
+std::function<void()>& dataLoader() {
+  static std::function<void()> loader;
+  return loader;
+}
+
+// The character assets whose lock the global coin total pays for, by index.
+std::vector<int> affordableLockedCharacters() {
+  std::vector<int> candidates;
+  const float coins = static_cast<float>(scoreRecordForKey("").coins.total);
+  const std::vector<KXModel*> characters =
+      KXModelController::sharedInstance()->modelsOfClass(KXModelAssetCharacter::kClassName);
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const auto* character = dynamic_cast<const KXModelAssetCharacter*>(characters[i]);
+    if (character == nullptr) continue;
+    if (!store()->isCharacterUnlocked(static_cast<int>(i)) && character->price() <= coins) {
+      candidates.push_back(static_cast<int>(i));
+    }
+  }
+  return candidates;
+}
+
+}  // namespace
+
+void KXPScreenUi::setDataLoader(std::function<void()> loader) { dataLoader() = std::move(loader); }
+
+KXPScreenUi* KXPScreenUi::create() {
+  auto* screen = new KXPScreenUi();
+  if (!screen->init()) {
+    screen->release();
+    return nullptr;
+  }
+  screen->autorelease();
+  return screen;
+}
+
+CCScene* KXPScreenUi::createLoadingScene(bool isStart) {
+  KXPScreenUi* screen = create();
+  if (screen == nullptr) return nullptr;
+  screen->setLoading(isStart);
+  CCScene* scene = CCScene::create();
+  scene->addChild(screen, 0, 0);
+  return scene;
+}
+
+KXPScreenUi::~KXPScreenUi() {
+  if (m_windowedButton != nullptr) m_windowedButton->release();
+  if (m_fullscreenButton != nullptr) m_fullscreenButton->release();
+}
+
+// ---- initialisation
+
+bool KXPScreenUi::init() {
+  if (!initWithScreenKey(navigator()->currentUiName()) || !KXPScreen::init()) return false;
+  schedule(schedule_selector(KXPScreenUi::update));
+
+  bindButton("kPauseButton", this, menu_selector(KXPScreenUi::pauseButtonPressed));
+  bindButton("kRestartButton", this, menu_selector(KXPScreenUi::restartButtonPressed));
+  bindButton("kRestartCheckpointButton", this, menu_selector(KXPScreenUi::restartCheckpointButtonPressed));
+  bindButton("kBackButton", this, menu_selector(KXPScreenUi::backButtonPressed));
+  bindButton("kBackToButton", this, menu_selector(KXPScreenUi::backToButtonPressed));
+  bindButton("kResetButton", this, menu_selector(KXPScreenUi::resetButtonPressed));
+  bindButton("kReviewButton", this, menu_selector(KXPScreen::requestReview));
+  bindButton("kShareButton", this, menu_selector(KXPScreenUi::shareButtonPressed));
+  bindButton("kExitButton", this, menu_selector(KXPScreenUi::exitButtonPressed));
+
+  bindControlButton(kActionButton, this, menu_selector(KXPScreenUi::controlPressed),
+                    menu_selector(KXPScreenUi::controlReleased));
+  bindActionButtons();
+  for (const auto& [action, control] : controlActions()) {
+    bindControlButton(action, this, menu_selector(KXPScreenUi::controlPressed),
+                      menu_selector(KXPScreenUi::controlReleased));
+  }
+
+  const bool fullscreen = store()->isFullscreen();
+  if ((m_fullscreenButton = buttonWithKey("kFullscreen")) != nullptr) {
+    m_fullscreenButton->retain();
+    m_fullscreenButton->setTarget(this, menu_selector(KXPScreenUi::fullscreenButtonPressed));
+    m_fullscreenButton->setVisible(!fullscreen);
+  }
+  if ((m_windowedButton = buttonWithKey("kWindowed")) != nullptr) {
+    m_windowedButton->retain();
+    m_windowedButton->setTarget(this, menu_selector(KXPScreenUi::windowedButtonPressed));
+    m_windowedButton->setVisible(fullscreen);
+  }
+
+  // The data loader plays the start screen's music once the document is read.
+  if (screenKey() != KXPScreenNavigator::kStartScreenKey) playMusic();
+
+  if (KXPObjectButton* unlock = buttonWithKey("kUnlockCharacter")) {
+    unlock->setTarget(this, menu_selector(KXPScreenUi::unlockCharacterButtonPressed));
+    updateUnlockCharacterButton();
+  }
+  return true;
+}
+
+void KXPScreenUi::bindActionButtons() {
+  for (KXPObjectButton* button : buttonsWithKey(kActionButton)) {
+    debugLog("---------- register button with ID: %d", button->model() != nullptr ? button->model()->id() : 0u);
+    button->setInputHandlers(this, menu_selector(KXPScreenUi::controlPressed),
+                             menu_selector(KXPScreenUi::controlReleased));
+  }
+}
+
+void KXPScreenUi::controlPressed(CCObject* sender) {
+  auto* button = dynamic_cast<KXPObjectButton*>(sender);
+  if (button == nullptr || button->model() == nullptr) return;
+  const std::string action = button->model()->action();
+  if (action == kActionButton) {
+    KXPInputController::sharedInstance()->actionPressed(kActionButtonPressed, button);
+    return;
+  }
+  const auto control = controlActions().find(action);
+  if (control == controlActions().end()) return;
+  KXPInputController::sharedInstance()->actionPressed(control->second.action,
+                                                      control->second.withSender ? button : nullptr);
+}
+
+void KXPScreenUi::controlReleased(CCObject* sender) {
+  auto* button = dynamic_cast<KXPObjectButton*>(sender);
+  if (button == nullptr || button->model() == nullptr) return;
+  const std::string action = button->model()->action();
+  if (action == kActionButton) {
+    KXPInputController::sharedInstance()->actionReleased(kActionButtonReleased, button);
+    return;
+  }
+  const auto control = controlActions().find(action);
+  if (control == controlActions().end()) return;
+  KXPInputController::sharedInstance()->actionReleased(control->second.action,
+                                                       control->second.withSender ? button : nullptr);
+}
+
+// ---- the loading screen
+
+void KXPScreenUi::setLoading(bool loading) {
+  if (!loading || m_isLoading) return;
+  m_isLoading = true;
+  addLoadingCover();
+}
+
+void KXPScreenUi::addLoadingCover() {
+  if (!CCFileUtils::sharedFileUtils()->isFileExist(kLoadingCover)) return;
+  CCSprite* cover = CCSprite::create(kLoadingCover);
+  if (cover == nullptr) {
+    debugLog("[KXPScreenUi] - loading cover \"%s\": the picture does not load; no cover", kLoadingCover);
+    return;
+  }
+  CCDirector* director = CCDirector::sharedDirector();
+  const CCSize win = director->getWinSize();
+  const CCPoint offset = director->getContentOffset();
+  cover->setPosition(win.width / 2.0f - offset.x, win.height / 2.0f - offset.y);
+  const CCEGLView* view = director->getOpenGLView();
+  const CCSize frame = view != nullptr ? view->getFrameSize() : win;
+  const float scaleX = view != nullptr ? view->getScaleX() : 1.0f;
+  const float scaleY = view != nullptr ? view->getScaleY() : 1.0f;
+  debugLog("scale X: %f Y: %f", scaleX, scaleY);
+  const CCSize picture = cover->getContentSize();
+  if (picture.width > 0.0f && picture.height > 0.0f && frame.width > 0.0f && frame.height > 0.0f && scaleX > 0.0f) {
+    const bool widerFrame = frame.width / frame.height > picture.width / picture.height;
+    const float scale = widerFrame ? frame.width / picture.width : frame.height / picture.height;
+    cover->setScale(scale / scaleX);
+  }
+  addChild(cover);
+}
+
+void KXPScreenUi::draw() {
+  KXPScreen::draw();
+  if (!m_isLoading) return;
+  if (m_loadingDrawCount < kFirstLoadingDraw) ++m_loadingDrawCount;
+  if (m_loadingDrawCount < kFirstLoadingDraw) return;
+  if (dataLoader()) {
+    // The loader may replace this scene or read the document anew.
+    keepAliveThisFrame();
+    dataLoader()();
+  }
+}
+
+// ---- buttons
+
+void KXPScreenUi::setButtonsEnabled(bool enabled) {
+  m_buttonsEnabled = enabled;
+  for (KXPObjectButton* button : allButtons()) button->setEnabled(enabled);
+}
+
+void KXPScreenUi::updateUnlockCharacterButton() {
+  KXPObjectButton* button = buttonWithKey("kUnlockCharacter");
+  if (button == nullptr) return;
+  button->setVisible(!affordableLockedCharacters().empty());
+}
+
+std::string KXPScreenUi::gameOverObserverName() const {
+  for (const auto& [model, node] : objects()) {
+    if (!model->isClass(KXModelObjectEventObserver::kClassName)) continue;
+    const auto* observer = dynamic_cast<const KXModelObjectEventObserver*>(model);
+    if (observer != nullptr && observer->eventType() == KXModelObjectEventObserver::kGameOver) return model->name();
+  }
+  return std::string();
+}
+
+void KXPScreenUi::reopen() {
+  setObjectsVisible(true);
+  resetObjects();
+  playMusic();
+}
+
+void KXPScreenUi::reopenAfterDeadEnd(const char* what) {
+  debugLog("[KXPScreenUi] - screen \"%s\": %s; the screen stays open", screenKey().c_str(), what);
+  if (animationState() == kCloseState) setAnimationState(kIdleState);
+}
+
+// ---- navigation
+
+bool KXPScreenUi::followLink(const std::string& name, int sectionId, bool restart, int pauseMode, bool saveSnapshot) {
+  KXPScreenNavigator* flow = navigator();
+  if (flow->followUILink(name, false)) {
+    if (KXPScreenScene* field = flow->currentScreenScene()) {
+      if (pauseMode == 0) {
+        field->setPaused(true);
+      } else if (pauseMode == 1) {
+        field->setPaused(false);
+      }
+      field->rebuildOverlayUi();
+    } else if (CCScene* scene = flow->getScene()) {
+      flow->setSelectedLevelSectionId(sectionId);
+      replaceScene(scene);
+    }
+    return true;
+  }
+  if (flow->followSceneLink(name, true, saveSnapshot)) {
+    if (CCScene* scene = flow->getScene()) {
+      // The field of the new scene: its level starts without the checkpoint of an earlier visit.
+      if (restart) {
+        if (KXPScreenScene* field = flow->currentScreenScene()) field->restartLevel(false);
+      }
+      flow->setSelectedLevelSectionId(sectionId);
+      replaceScene(scene);
+    }
+    return true;
+  }
+  return false;
+}
+
+void KXPScreenUi::buttonAction(KXModelObjectButton* model) {
+  if (model == nullptr) return;
+  const int section = model->isClass(KXModelObjectLockButton::kClassName) ? navigator()->selectedLevelSectionId() : 0;
+  const bool restart = model->action() != KXModelObjectButton::kStartCheckpointButton;
+  if (!followLink(model->name(), section, restart, 2, false)) {
+    reopenAfterDeadEnd(("button \"" + model->name() + "\" leads nowhere").c_str());
+  }
+}
+
+// ---- handlers of the standard actions
+
+void KXPScreenUi::pauseButtonPressed(CCObject* sender) {
+  std::shared_ptr<CCObject> button = hold(sender);
+  closeThen([button] {
+    if (KXPScreenScene* field = runningField()) field->pauseGame(button.get());
+  });
+}
+
+void KXPScreenUi::restartButtonPressed(CCObject*) {
+  closeThen([this] {
+    KXPScreenScene* field = runningField();
+    if (field == nullptr) return;
+    if (!field->bannerWillShow()) hideAds();
+    field->restartLevel(true);
+  });
+}
+
+void KXPScreenUi::restartCheckpointButtonPressed(CCObject*) {
+  closeThen([this] {
+    KXPScreenScene* field = runningField();
+    if (field == nullptr) return;
+    clearSwitchStates();
+    if (!field->bannerWillShow()) hideAds();
+    field->resetObjects();
+    field->setGameOver(false);
+    field->backOverlay(nullptr);
+  });
+}
+
+void KXPScreenUi::backButtonPressed(CCObject* sender) {
+  std::shared_ptr<CCObject> button = hold(sender);
+  closeThen([this, button] {
+    if (KXPScreenScene* field = runningField()) {
+      if (!field->backOverlay(button.get())) reopenAfterDeadEnd("back from the first screen");
+      return;
+    }
+    if (!navigator()->back()) {
+      reopenAfterDeadEnd("back from the first screen");
+      return;
+    }
+    replaceScene(navigator()->getScene());
+  });
+}
+
+void KXPScreenUi::backToButtonPressed(CCObject* sender) {
+  std::shared_ptr<KXModelObjectButton> model = heldButtonModel(sender);
+  closeThen([this, model] {
+    if (model == nullptr) return;
+    KXPScreenNavigator* flow = navigator();
+    flow->setSelectedLevelSectionId(0);
+    switch (flow->switchTo(model->backToWorld(), model->backTo(), false)) {
+      case 1:
+        replaceScene(flow->getScene());
+        break;
+      case 2:
+        if (KXPScreenScene* field = runningField()) field->rebuildOverlayUi();
+        break;
+      default:
+        reopenAfterDeadEnd(("back-to button \"" + model->name() + "\" leads where the player is").c_str());
+        break;
+    }
+  });
+}
+
+void KXPScreenUi::resetButtonPressed(CCObject*) {
+  const KXModelGeneralSettings* settings = KXModelGeneralSettings::current();
+  KXPlatformController::sharedInstance()->showAlert(settings != nullptr ? settings->resetText() : std::string(), this,
+                                                    alert_selector(KXPScreenUi::resetConfirmed));
+}
+
+void KXPScreenUi::resetConfirmed(bool yes) {
+  if (!yes) return;
+  resetScores();
+  resetCheckpoints();
+  resetLockStates();
+  store()->resetProgress();
+  store()->save();
+}
+
+void KXPScreenUi::shareButtonPressed(CCObject*) { debugLog("Share Button Action"); }
+
+void KXPScreenUi::exitButtonPressed(CCObject*) { KXPlatformController::sharedInstance()->exitGame(); }
+
+void KXPScreenUi::fullscreenButtonPressed(CCObject*) {
+  if (m_fullscreenButton != nullptr) m_fullscreenButton->setVisible(false);
+  if (m_windowedButton != nullptr) m_windowedButton->setVisible(true);
+  store()->setFullscreen(true);
+  KXPlatformController::sharedInstance()->requestFullscreen(true);
+}
+
+void KXPScreenUi::windowedButtonPressed(CCObject*) {
+  if (m_fullscreenButton != nullptr) m_fullscreenButton->setVisible(true);
+  if (m_windowedButton != nullptr) m_windowedButton->setVisible(false);
+  store()->setFullscreen(false);
+  KXPlatformController::sharedInstance()->requestFullscreen(false);
+}
+
+void KXPScreenUi::unlockCharacterButtonPressed(CCObject*) {
+  const std::vector<int> candidates = affordableLockedCharacters();
+  if (candidates.empty()) {
+    KXPlatformController::sharedInstance()->showAlert(
+        "Sorry!  You don't have enough currency to unlock this character.", nullptr, nullptr);
+    return;
+  }
+  const int index = candidates[static_cast<size_t>(kxRand()) % candidates.size()];
+  const auto* character = dynamic_cast<const KXModelAssetCharacter*>(
+      KXModelController::sharedInstance()->modelsOfClass(KXModelAssetCharacter::kClassName)[static_cast<size_t>(index)]);
+  KXIntScoreValue& coins = scoreRecordForKey("").coins;
+  if (character != nullptr && character->price() <= static_cast<float>(coins.total)) {
+    const long long total = static_cast<long long>(coins.total) - character->priceAsInt();
+    coins.total = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total)));
+    if (coins.current > coins.total) coins.current = coins.total;
+    store()->unlockCharacter(index);
+    store()->setSelectedCharacter(index);
+  }
+  updateUnlockCharacterButton();
+  store()->save();
+}
+
+void KXPScreenUi::keyBackClicked() {
+  debugLog("[KXPScreenUi] keyBackClicked");
+  backButtonPressed(nullptr);
+}
