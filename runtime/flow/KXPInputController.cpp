@@ -186,11 +186,13 @@ KXPInputController::KXPInputController() { g_shared = this; }
 
 KXPInputController::~KXPInputController() {
   debugLog("KXPInputController - deallocated");
-  for (KXPControlledCharacter* character : m_characters) character->characterObject()->release();
-  m_characters.clear();
   if (g_shared == this) g_shared = nullptr;
   std::vector<KXPInputController*>& kept = runControllers();
   kept.erase(std::remove(kept.begin(), kept.end(), this), kept.end());
+  // Out of the list first: a character that dies here may ask for the controller.
+  const std::vector<KXPControlledCharacter*> released = std::move(m_characters);
+  m_characters.clear();
+  for (KXPControlledCharacter* character : released) character->characterObject()->release();
 }
 
 // ---- actions
@@ -388,6 +390,7 @@ void KXPInputController::removeCharacter(KXPControlledCharacter* character) {
 }
 
 void KXPInputController::reset() {
+  // Out of the list first: a character that dies here may ask for the controller.
   const std::vector<KXPControlledCharacter*> removed = std::move(m_characters);
   m_characters.clear();
   for (KXPControlledCharacter* character : removed) character->characterObject()->release();
