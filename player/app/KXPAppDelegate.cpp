@@ -11,6 +11,7 @@
 #include "model/core/KXModelGeneralSettings.h"
 #include "platform/DebugLog.h"
 #include "platform/KXRandom.h"
+#include "runtime/field/KXPScreenScene.h"
 #include "runtime/flow/KXPScreenNavigator.h"
 #include "services/progress/KXPSettingsController.h"
 
@@ -74,6 +75,12 @@ bool KXPAppDelegate::applicationDidFinishLaunching() {
 }
 
 void KXPAppDelegate::applicationDidEnterBackground() {
+  if (KXPScreenScene* field = KXPScreenNavigator::sharedInstance()->currentScreenScene()) {
+    // Coming back shows the paused field, not an interstitial first.
+    if (!field->isPaused()) field->skipNextInterstitial();
+    debugLog("[KXPAppDelegate] send game to pause");
+    field->pauseGame(nullptr);
+  }
   KXPSettingsController::sharedInstance()->save();
   CCDirector::sharedDirector()->stopAnimation();
   SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();

@@ -7,7 +7,10 @@
 #include "model/catalogue/KXModelSound.h"
 #include "model/core/KXModelGeneralSettings.h"
 #include "runtime/flow/KXPGameplaySettings.h"
+#include "player/app/KXPDataLoader.h"
 #include "runtime/flow/KXPScreenNavigator.h"
+#include "runtime/screens/KXPScreenHost.h"
+#include "runtime/screens/KXPScreenUi.h"
 #include "services/progress/KXPSettingsController.h"
 #include "services/progress/KXScoreTables.h"
 
@@ -31,6 +34,8 @@ class UnlockerHost : public KXModelObjectUnlocker::Host {
 void installAppSeams() {
   installGameplaySettings();
   installNavigatorSources();
+  installScreenHost();
+  KXPScreenUi::setDataLoader(&loadGameData);
 
   KXModelGeneralSettings::setSelectedCharacterSource([] { return store()->selectedCharacter(); });
   KXModelScreen::setAdsRemovedSource([] { return store()->removeAds(); });

@@ -11,8 +11,10 @@
 #include "model/catalogue/KXModelObjectButtonPurchase.h"
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/core/KXModelController.h"
+#include "model/core/KXModelLoaderState.h"
 #include "platform/DebugLog.h"
 #include "runtime/flow/KXPScreenNavigator.h"
+#include "runtime/screens/KXPScreen.h"
 #include "services/platform/KXAdController.h"
 #include "services/platform/KXPlatformController.h"
 #include "services/progress/KXPSettingsController.h"
@@ -50,8 +52,16 @@ void KXPDataLoader::step() {
     case Stage::kDocument: {
       KXModelController* controller = KXModelController::sharedInstance();
       controller->setAutoRefresh(false, true);
-      if (controller->loadNext(kDataFolder)) completeDocument();
-      return;
+      // A call that finds no further file of its class only moves on to the next class: the next call
+      // follows in the same frame, so that each frame reads one file rather than testing for one. A call
+      // that read a file leaves the file number past 0.
+      for (;;) {
+        if (controller->loadNext(kDataFolder)) {
+          completeDocument();
+          return;
+        }
+        if (controller->loaderState().fileNumber() > 0) return;
+      }
     }
     case Stage::kAtlases:
       loadNextAtlas();
@@ -98,8 +108,9 @@ void KXPDataLoader::finish() {
     if (auto* health = dynamic_cast<KXModelComponentHealth*>(model)) health->setRemainingLives(health->lives());
   }
   debugLog("loading screens");
-
   KXPScreenNavigator* navigator = KXPScreenNavigator::sharedInstance();
+  if (KXPScreen* loadingScreen = navigator->currentScreen()) loadingScreen->playMusic();
+
   const FirstScene picked = runPickedSection();
   if (picked == FirstScene::kNotBuilt) {
     // The navigator is on the section's game screen now: the start node's links no longer apply.

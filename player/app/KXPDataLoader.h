@@ -7,7 +7,8 @@
 #include <vector>
 
 // One step never does more than one file's work, so no frame of the loading screen stalls:
-//  1. while the document is incomplete: one model file (the controller's automatic refresh stays off);
+//  1. while the document is incomplete: one model file (the controller's automatic refresh stays off;
+//     looking for a class's next file and finding none is no file's work);
 //  2. the step that completes it: the option lists are rebuilt once ("End loading XML"), progress is
 //     read, the platform services and the ad networks start ("Start Atlas loading");
 //  3. one atlas per step, in registration order ("data/atlases/atlas_ID<id>.plist");

@@ -17,6 +17,7 @@
 #include "player/app/KXPAppDelegate.h"
 #include "player/app/KXPAppSeams.h"
 #include "player/desktop/KXPWindowModes.h"
+#include "runtime/flow/KXPInputController.h"
 #include "services/progress/KXPSettingsController.h"
 
 using namespace cc;
@@ -68,8 +69,11 @@ void KXPDesktopPlayer::writeSteamLine(std::FILE* out, bool started) {
 }
 
 void KXPDesktopPlayer::installInputPath() {
-  // Keyboard and gamepad events are translated for the game's input listener here; nothing reads them
-  // yet, and nothing is delivered twice: the view only turns Escape into the keypad's back.
+  // The first shared input controller makes the run's one keypad registration, through which the back
+  // key (Escape, from the view) reaches the running screen; menus take no controller of their own.
+  KXPInputController::sharedInstance();
+  // Keyboard and gamepad events are translated for the input controller here; nothing reads them yet,
+  // and nothing is delivered twice: the view only turns Escape into the keypad's back.
   CCEGLView::sharedOpenGLView()->setEventHook([](const SDL_Event& event) { (void)event; });
 }
 
@@ -85,6 +89,10 @@ int KXPDesktopPlayer::run(KXPAppDelegate& application, const Options& options) {
   KXPSettingsController* store = KXPSettingsController::sharedInstance();
   store->load();
 
+  // Video and its GL driver stay loaded until the process ends: the driver keeps allocations of its
+  // own until it is unloaded, and the leak checker can only name them while it is loaded.
+  static const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)videoHeld;
   CCEGLView* view = CCEGLView::sharedOpenGLView();
   view->setViewName(settings->applicationName().c_str());
   KXPWindowModes::setFullscreen(store->isFullscreen(), true);

@@ -52,13 +52,19 @@ void KXPWindowModes::setFullscreen(bool fullscreen, bool initial) {
   const int width = static_cast<int>(display.size.width);
   const int height = static_cast<int>(display.size.height);
   if (fullscreen) {
-    view->setFullscreen(true);
+    // The window covers the display by itself before the window manager is asked for full screen:
+    // without a window manager that honours the request (a bare X server), nothing else resizes it,
+    // and the frame would not match what is drawn.
+    view->setWindowBordered(false);
+    view->setWindowPosition(left, top);
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height), false);
+    view->setFullscreen(true);
   } else {
     // 60 %, truncated, in whole pixels.
     const int windowWidth = width * 3 / 5;
     const int windowHeight = height * 3 / 5;
     view->setFullscreen(false);
+    view->setWindowBordered(true);
     view->setFrameSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight), false);
     view->setWindowPosition(left + width / 2 - windowWidth / 2, top + height / 2 - windowHeight / 2);
   }

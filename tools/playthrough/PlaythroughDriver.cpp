@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,8 +13,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/CCDirector.h"
 #include "engine/gl/CCGL.h"
-#include "engine/scene/CCScene.h"
 #include "engine/view/CCEGLView.h"
+#include "runtime/field/KXPScreenScene.h"
+#include "runtime/screens/KXPScreen.h"
+#include "runtime/screens/KXPScreenUi.h"
 
 using namespace cc;
 
@@ -30,11 +34,25 @@ std::string shown(const std::string& key) { return key.empty() ? std::string("no
 void runningScreenKeys(std::string& screen, std::string& overlay) {
   screen.clear();
   overlay.clear();
-  CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
-  if (scene == nullptr) return;
-  CCNode* child = scene->getChildByTag(0);
-  if (child == nullptr) return;
-  screen = "(screen)";
+  KXPScreen* running = KXPScreen::runningScreen();
+  if (running == nullptr) return;
+  screen = running->screenKey();
+  if (auto* field = dynamic_cast<KXPScreenScene*>(running)) {
+    if (KXPScreenUi* ui = field->overlay()) overlay = ui->screenKey();
+  }
+}
+
+// The window system's answers to this frame's requests (a new size, full screen) reach the event queue
+// now, before anything the script sends: however busy the machine, the next frame sees them.
+void settleWindowSystem() {
+  SDL_Window* sdlWindow = window();
+  if (sdlWindow == nullptr) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(sdlWindow, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    XSync(info.info.x11.display, False);
+  }
+  SDL_PumpEvents();
 }
 
 }  // namespace
@@ -67,6 +85,7 @@ void PlaythroughDriver::sleepUntil(double time) {
 
 void PlaythroughDriver::frameEnded(int frame) {
   m_lastFrame = frame;
+  settleWindowSystem();
   reportScreens(frame);
   // Events of earlier steps (releases, drag moves) due now, in the order they were planned.
   std::vector<PendingEvent> due;
@@ -333,12 +352,13 @@ bool PlaythroughDriver::saveScreenshot(const std::string& path, std::string& err
     error = "the frame has no area";
     return false;
   }
-  // The frame just shown: the loop has swapped it to the front.
+  // The frame just shown. Mesa's software rasteriser (the GL of the test display) keeps the back
+  // buffer through the swap, while reading the front of an X window gives nothing there; drawing the
+  // scene again instead would run the loading screen's loader an extra time.
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  glReadBuffer(GL_FRONT);
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glReadBuffer(GL_BACK);
   // GL rows run bottom up; a picture's top down. Blending leaves partial alpha behind: the screen is
   // opaque.
   const size_t row = static_cast<size_t>(width) * 4;
