@@ -1,5 +1,5 @@
-// label_layout_benchmark [benchmark flags]
-// Runs headless. Lays out a 2,000-character label 1,000 times per repetition with one of the example
+// label_layout_benchmark [--layouts=1000] [benchmark flags]
+// Runs headless. Lays out a 2,000-character label 1,000 times (or --layouts) per repetition with one of the example
 // game's bitmap fonts (95 glyphs, with kernings): the text alternates between two versions so that
 // every setString is a new layout. Once with the width following the longest line, once with words
 // wrapped at a width of 400 points. Prints the CPU time per layout (median of interleaved
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "benchmarks/support/MedianReporter.h"
+#include "benchmarks/support/Options.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCDirector.h"
 #include "engine/text/CCLabelBMFont.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kCharacters = 2000;
-constexpr int kLayouts = 1000;
 
 // Words of printable ASCII separated by spaces, a line break every 80 characters or so.
 std::string text(char seed) {
@@ -60,15 +60,20 @@ void layout(benchmark::State& state, float width) {
 }
 
 void BM_LabelLayoutAutomaticWidth(benchmark::State& state) { layout(state, cc::kCCLabelAutomaticWidth); }
-BENCHMARK(BM_LabelLayoutAutomaticWidth)->Iterations(kLayouts)->Unit(benchmark::kMicrosecond);
 
 void BM_LabelLayoutWrappedAt400(benchmark::State& state) { layout(state, 400.0f); }
-BENCHMARK(BM_LabelLayoutWrappedAt400)->Iterations(kLayouts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const long layouts = takeSize(argc, argv, "layouts", 1000);
   initializeWithRepeatedMedians(argc, argv);
+  benchmark::RegisterBenchmark("BM_LabelLayoutAutomaticWidth", BM_LabelLayoutAutomaticWidth)
+      ->Iterations(layouts)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_LabelLayoutWrappedAt400", BM_LabelLayoutWrappedAt400)
+      ->Iterations(layouts)
+      ->Unit(benchmark::kMicrosecond);
   cc::CCDirector::sharedDirector()->setOpenGLView(cc::CCEGLView::createHeadless());
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -78,5 +83,5 @@ int main(int argc, char** argv) {
   if (automatic >= 0) std::printf("  automatic width:  %.1f us\n", automatic);
   if (wrapped >= 0) std::printf("  wrapped at 400:   %.1f us\n", wrapped);
   benchmark::Shutdown();
-  return 0;
+  return reporter.anyFailed() ? 1 : 0;
 }

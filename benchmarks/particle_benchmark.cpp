@@ -1,7 +1,7 @@
-// particle_benchmark [benchmark flags]
+// particle_benchmark [--frames=600] [benchmark flags]
 // Needs a display with OpenGL 2.1 (Xvfb with Mesa's llvmpipe will do). Twenty particle systems of 500
 // particles each (kept full: every particle that dies is replaced), spread over a 1136 x 640 scene, are
-// ticked and drawn for 600 frames per repetition; half of them blend additively. Prints the CPU time
+// ticked and drawn for 600 frames (or --frames) per repetition; half of them blend additively. Prints the CPU time
 // per frame (median of interleaved repetitions), ticking and drawing together and ticking alone. Each
 // drawn frame ends with glFinish, so the GL work of the frame is inside it; llvmpipe's rasterizer
 // threads are not in the main thread's CPU time.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "benchmarks/support/MedianReporter.h"
+#include "benchmarks/support/Options.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCDirector.h"
 #include "engine/gl/CCGL.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kSystems = 20;
 constexpr int kParticles = 500;
-constexpr int kFrames = 600;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kWidth = 1136.0f;
 constexpr float kHeight = 640.0f;
@@ -127,19 +127,24 @@ void BM_ParticlesTickAndDraw(benchmark::State& state) {
   director->reset();
   cc::CCPoolManager::sharedPoolManager()->finalize();
 }
-BENCHMARK(BM_ParticlesTickAndDraw)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 void BM_ParticlesTickOnly(benchmark::State& state) {
   Effects effects;
   for (auto _ : state) effects.tick();
   state.counters["particles"] = effects.liveParticles();
 }
-BENCHMARK(BM_ParticlesTickOnly)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const long frames = takeSize(argc, argv, "frames", 600);
   initializeWithRepeatedMedians(argc, argv);
+  benchmark::RegisterBenchmark("BM_ParticlesTickAndDraw", BM_ParticlesTickAndDraw)
+      ->Iterations(frames)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ParticlesTickOnly", BM_ParticlesTickOnly)
+      ->Iterations(frames)
+      ->Unit(benchmark::kMillisecond);
   setDebugOutputSink([](const char*) {});
   cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
   if (!view->isOpenGLReady()) {
@@ -157,5 +162,5 @@ int main(int argc, char** argv) {
   if (drawn >= 0) std::printf("  tick and draw: %.3f ms\n", drawn);
   if (ticked >= 0) std::printf("  tick alone:    %.3f ms\n", ticked);
   benchmark::Shutdown();
-  return 0;
+  return reporter.anyFailed() ? 1 : 0;
 }

@@ -1,41 +1,40 @@
-// plist_read_benchmark [benchmark flags]
-// Writes a 10 MB property list shaped like a game document (an array of model entries, each a dict of
-// attribute dicts with strings, numbers, nested arrays of keyframe dicts), then times reading the
-// file into engine dictionaries against pugixml's parse of the same bytes, already in memory, with
-// the flags the reader needs. Tearing the results down is left out of both timings. Prints the
-// ratio of the medians and the median ratio of back-to-back pairs.
+// plist_read_benchmark [--bytes=N] [benchmark flags]
+// Writes a property list of about N bytes (10 MiB by default) shaped like a game document (an array
+// of model entries, each a dict of attribute dicts with strings, numbers, nested arrays of keyframe
+// dicts), then times reading the file into engine dictionaries against the floor: the same file read
+// and parsed in place by pugixml with the reader's own options (benchmarks/support/PugixmlFloor.h).
+// Both sides read the file inside the timing and free what they made inside it. Prints the ratio of
+// the medians and the median ratio of back-to-back pairs.
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <vector>
-#include <cstdlib>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "benchmarks/support/MedianReporter.h"
+#include "benchmarks/support/Options.h"
+#include "benchmarks/support/PugixmlFloor.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDictionary.h"
-#include "benchmarks/support/MedianReporter.h"
 
 namespace {
 
-constexpr size_t kTargetBytes = 10 * 1024 * 1024;
+size_t g_targetBytes = 10 * 1024 * 1024;
 
 std::string makeDocument() {
   std::string out;
-  out.reserve(kTargetBytes + 4096);
+  out.reserve(g_targetBytes + 4096);
   out +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n  <key>ROOT</key>\n  <array>\n";
   unsigned int id = 1;
   char line[256];
-  while (out.size() < kTargetBytes) {
+  while (out.size() < g_targetBytes) {
     out += "    <dict>\n      <key>className</key><string>KXModelObjectAssetUnit</string>\n";
     std::snprintf(line, sizeof line, "      <key>id</key><string>%u</string>\n", id);
     out += line;
@@ -65,56 +64,51 @@ std::string makeDocument() {
   return out;
 }
 
-const std::string& documentPath() {
-  static const std::string path = [] {
+struct Document {
+  std::string path;
+  size_t bytes = 0;
+};
+
+const Document& document() {
+  static const Document written = [] {
+    Document result;
     char pattern[] = "/tmp/plist-benchmark-XXXXXX";
     const int fd = ::mkstemp(pattern);
     if (fd >= 0) ::close(fd);
-    std::ofstream(pattern, std::ios::binary) << makeDocument();
-    return std::string(pattern);
+    const std::string bytes = makeDocument();
+    std::ofstream(pattern, std::ios::binary) << bytes;
+    result.path = pattern;
+    result.bytes = bytes.size();
+    return result;
   }();
-  return path;
+  return written;
 }
 
-const std::string& documentBytes() {
-  static const std::string bytes = [] {
-    std::ifstream in(documentPath(), std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-  }();
-  return bytes;
+// One read as a caller makes it: the file becomes dictionaries, which are then dropped.
+bool readIntoDictionaries(const std::string& path) {
+  cc::CCDictionary* root = cc::CCDictionary::createWithContentsOfFile(path.c_str());
+  benchmark::DoNotOptimize(root);
+  cc::CCPoolManager::sharedPoolManager()->finalize();
+  return root != nullptr;
 }
 
 void BM_ReadIntoDictionaries(benchmark::State& state) {
-  const std::string& path = documentPath();
+  const Document& written = document();
   for (auto _ : state) {
-    cc::CCDictionary* root = cc::CCDictionary::createWithContentsOfFile(path.c_str());
-    if (root == nullptr) state.SkipWithError("the reader refused the document");
-    benchmark::DoNotOptimize(root);
-    state.PauseTiming();
-    cc::CCPoolManager::sharedPoolManager()->finalize();
-    state.ResumeTiming();
+    if (!readIntoDictionaries(written.path)) state.SkipWithError("the reader refused the document");
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(documentBytes().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(written.bytes));
 }
-BENCHMARK(BM_ReadIntoDictionaries)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadIntoDictionaries)->Unit(benchmark::kMillisecond);
 
-void BM_PugixmlParseAlone(benchmark::State& state) {
-  const std::string& bytes = documentBytes();
-  pugi::xml_document document;
+void BM_PugixmlFloor(benchmark::State& state) {
+  const Document& written = document();
   for (auto _ : state) {
-    const pugi::xml_parse_result result = document.load_buffer(
-        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
-    if (!result) state.SkipWithError("pugixml refused the document");
-    benchmark::DoNotOptimize(document);
-    state.PauseTiming();
-    document.reset();
-    state.ResumeTiming();
+    if (!parseFileInPlace(written.path)) state.SkipWithError("pugixml refused the document");
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(written.bytes));
 }
-BENCHMARK(BM_PugixmlParseAlone)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PugixmlFloor)->Unit(benchmark::kMillisecond);
 
 // The two sides timed back to back, pair after pair: drift in the machine's speed hits both alike.
 constexpr int kPairs = 15;
@@ -126,24 +120,18 @@ double cpuSeconds() {
 }
 
 double pairedRatio() {
-  const std::string& path = documentPath();
-  const std::string& bytes = documentBytes();
+  const std::string& path = document().path;
   std::vector<double> ratios;
   for (int pair = 0; pair < kPairs; ++pair) {
     const double start = cpuSeconds();
-    benchmark::DoNotOptimize(cc::CCDictionary::createWithContentsOfFile(path.c_str()));
+    readIntoDictionaries(path);
     const double read = cpuSeconds() - start;
-    cc::CCPoolManager::sharedPoolManager()->finalize();
-
-    pugi::xml_document document;
     const double parseStart = cpuSeconds();
-    benchmark::DoNotOptimize(document.load_buffer(bytes.data(), bytes.size(),
-                                                  pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                                  pugi::encoding_utf8));
+    parseFileInPlace(path);
     const double parse = cpuSeconds() - parseStart;
-    document.reset();
-    ratios.push_back(read / parse);
+    if (parse > 0) ratios.push_back(read / parse);
   }
+  if (ratios.empty()) return 0.0;
   std::sort(ratios.begin(), ratios.end());
   return ratios[ratios.size() / 2];
 }
@@ -151,20 +139,21 @@ double pairedRatio() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_targetBytes = static_cast<size_t>(takeSize(argc, argv, "bytes", static_cast<long>(g_targetBytes)));
   // Keep freed memory in the process: otherwise each iteration of either side pays for returning its
   // pages to the system and faulting them in again, which swamps what is being compared.
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
-  benchmark::Initialize(&argc, argv);
-  std::printf("document: %zu bytes\n", documentBytes().size());
+  initializeWithRepeatedMedians(argc, argv);
+  std::printf("document: %zu bytes\n", document().bytes);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double read = reporter.cpuTime("BM_ReadIntoDictionaries");
-  const double parse = reporter.cpuTime("BM_PugixmlParseAlone");
-  if (read >= 0 && parse > 0) std::printf("read into dictionaries / pugixml parse alone, medians: %.2f\n", read / parse);
-  std::printf("read into dictionaries / pugixml parse alone, median of %d back-to-back pairs: %.2f (target: at most 2.5)\n",
+  const double parse = reporter.cpuTime("BM_PugixmlFloor");
+  if (read >= 0 && parse > 0) std::printf("read into dictionaries / pugixml floor, medians: %.2f\n", read / parse);
+  std::printf("read into dictionaries / pugixml floor, median of %d back-to-back pairs: %.2f (target: at most 2.5)\n",
               kPairs, pairedRatio());
-  std::remove(documentPath().c_str());
+  std::remove(document().path.c_str());
   benchmark::Shutdown();
-  return 0;
+  return reporter.anyFailed() ? 1 : 0;
 }

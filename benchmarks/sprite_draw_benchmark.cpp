@@ -1,6 +1,6 @@
-// sprite_draw_benchmark [benchmark flags]
+// sprite_draw_benchmark [--sprites=1000,10000,50000] [benchmark flags]
 // Needs a display with OpenGL 2.1 (Xvfb with Mesa's llvmpipe will do). Draws N sprites (N = 1,000,
-// 10,000 and 50,000) from one 64 x 64 atlas of 8 x 8 frames, once with the engine (a scene of CCSprite
+// 10,000 and 50,000 unless --sprites says otherwise) from one 64 x 64 atlas of 8 x 8 frames, once with the engine (a scene of CCSprite
 // nodes drawn by the director) and once as the same quads from a minimal hand-written loop (one
 // vertex array filled each frame, one glDrawElements), and prints the CPU time per frame of both and
 // their ratio (medians of interleaved repetitions). Each frame ends with glFinish, so the GL work of the
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "benchmarks/support/MedianReporter.h"
+#include "benchmarks/support/Options.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCDirector.h"
 #include "engine/gl/CCGL.h"
@@ -103,7 +104,6 @@ void BM_EngineSprites(benchmark::State& state) {
   director->reset();
   cc::CCPoolManager::sharedPoolManager()->finalize();
 }
-BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The hand-written side: its own program, its own vertex layout.
 const char* const kVertexShader = R"(#version 120
@@ -203,12 +203,16 @@ void BM_HandWrittenQuads(benchmark::State& state) {
   for (GLuint attribute = 0; attribute < 3; ++attribute) glDisableVertexAttribArray(attribute);
   cc::ccGLInvalidateStateCache();
 }
-BENCHMARK(BM_HandWrittenQuads)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<long> counts = takeSizes(argc, argv, "sprites", {1000, 10000, 50000});
   initializeWithRepeatedMedians(argc, argv);
+  for (const long count : counts) {
+    benchmark::RegisterBenchmark("BM_EngineSprites", BM_EngineSprites)->Arg(count)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_HandWrittenQuads", BM_HandWrittenQuads)->Arg(count)->Unit(benchmark::kMillisecond);
+  }
   cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
   if (!view->isOpenGLReady()) {
     std::fprintf(stderr, "sprite_draw_benchmark: needs a display with OpenGL 2.1 (try xvfb-run)\n");
@@ -220,13 +224,13 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nCPU time per frame (ms): engine, hand-written, engine / hand-written\n");
-  for (const char* count : {"1000", "10000", "50000"}) {
-    const double engine = reporter.cpuTime(std::string("BM_EngineSprites/") + count);
-    const double hand = reporter.cpuTime(std::string("BM_HandWrittenQuads/") + count);
+  for (const long count : counts) {
+    const double engine = reporter.cpuTime("BM_EngineSprites/" + std::to_string(count));
+    const double hand = reporter.cpuTime("BM_HandWrittenQuads/" + std::to_string(count));
     if (engine < 0 || hand <= 0) continue;
-    std::printf("N = %6s: %8.3f %8.3f %6.2f%s\n", count, engine, hand, engine / hand,
-                std::string(count) == "10000" ? "  (target: at most 1.5)" : "");
+    std::printf("N = %6ld: %8.3f %8.3f %6.2f%s\n", count, engine, hand, engine / hand,
+                count == 10000 ? "  (target: at most 1.5)" : "");
   }
   benchmark::Shutdown();
-  return 0;
+  return reporter.anyFailed() ? 1 : 0;
 }

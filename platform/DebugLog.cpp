@@ -29,13 +29,35 @@ void writeDebugOutput(const char* text) {
   std::fputs(text, stderr);
 }
 
+namespace {
+
+void formatInto(char (&buffer)[256], const char* format, va_list args) {
+  const int written = std::vsnprintf(buffer, kFormatLimit, format, args);
+  if (written < 0) buffer[0] = '\0';
+}
+
+}  // namespace
+
 void debugLog(const char* format, ...) {
   char buffer[256];
   va_list args;
   va_start(args, format);
-  const int written = std::vsnprintf(buffer, kFormatLimit, format, args);
+  formatInto(buffer, format, args);
   va_end(args);
-  if (written < 0) buffer[0] = '\0';
   writeDebugOutput(buffer);
+  writeDebugOutput("\n");
+}
+
+std::string formatDebugLine(const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  formatInto(buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+void writeDebugLine(const std::string& line) {
+  writeDebugOutput(line.c_str());
   writeDebugOutput("\n");
 }

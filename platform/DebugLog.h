@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // The one log function of the program: printf-style, at most 254 characters of text, written to the
 // debugger output followed by a separate line end. On this platform the debugger output is standard
@@ -8,6 +9,12 @@
 //
 // Never pass outside text as the format: write debugLog("%s", text).
 void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The text debugLog writes for these arguments (cut the same way), for a line written many times:
+// format it once, then write it with writeDebugLine.
+std::string formatDebugLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes the text and a separate line end, as debugLog writes what it formatted.
+void writeDebugLine(const std::string& line);
 
 // Receives every piece of text written to the debugger output: the formatted line, then "\n".
 using DebugOutputSink = std::function<void(const char* text)>;

@@ -1,6 +1,7 @@
 #include "engine/base/CCDictionary.h"
 
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "engine/base/CCArray.h"
@@ -49,8 +50,10 @@ size_t hashKey(std::string_view key) {
 }
 
 const CCString* emptyString() {
-  // Shared and never freed: callers may retain and release it freely.
-  static const CCString* empty = new CCString();
+  // Shared and never freed: callers may retain and release it freely. It lives outside the string
+  // pool, whose blocks go back to address order only when none is left in use.
+  alignas(CCString) static unsigned char storage[sizeof(CCString)];
+  static const CCString* empty = ::new (static_cast<void*>(storage)) CCString();
   return empty;
 }
 

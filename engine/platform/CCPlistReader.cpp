@@ -340,9 +340,8 @@ pugi::xml_node parseRootElement(pugi::xml_document& document, char* data, size_t
     return pugi::xml_node();
   }
 
-  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
-      data + skip, size - skip, pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
-      pugi::encoding_utf8);
+  const pugi::xml_parse_result parsed =
+      document.load_buffer_inplace(data + skip, size - skip, CCPlistReader::kXmlParseOptions, pugi::encoding_utf8);
   if (!parsed) {
     debugLog("[CCPlistReader] %s: XML error at offset %td: %s", name.c_str(),
              static_cast<std::ptrdiff_t>(parsed.offset + static_cast<std::ptrdiff_t>(skip)), parsed.description());
@@ -361,6 +360,10 @@ pugi::xml_node parseRootElement(pugi::xml_document& document, char* data, size_t
 }
 
 }  // namespace
+
+// Whitespace-only strings are values; character data kept in its element saves a node per value.
+const unsigned int CCPlistReader::kXmlParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 CCDictionary* CCPlistReader::readDictionary(const std::string& path) {
   std::unique_ptr<char[]> bytes;

@@ -40,6 +40,9 @@ class CCPlistReader {
 
   // Deepest nesting of dicts and arrays accepted.
   static constexpr int kMaxDepth = 512;
+
+  // The pugixml parse options the reader parses with (the load benchmarks give pugixml the same).
+  static const unsigned int kXmlParseOptions;
 };
 
 }  // namespace cc

@@ -8,6 +8,7 @@
 #include "engine/base/CCString.h"
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
 #include "platform/DebugLog.h"
 
@@ -39,8 +40,8 @@ void KXModelAnimation::addChild(KXModel* child) {
   if (child == nullptr) return;
   KXModelObject* object = dynamic_cast<KXModelObject*>(child);
   if (object == nullptr) {
-    debugLog("[KXModelAnimation] - %s: %s is not a placed object; not added", kx_catalogue::describe(*this).c_str(),
-             kx_catalogue::describe(*child).c_str());
+    debugLog("[KXModelAnimation] - %s: %s is not a placed object; not added", kx_document::describe(*this).c_str(),
+             kx_document::describe(*child).c_str());
     return;
   }
   m_children->addObject(object);
@@ -67,9 +68,9 @@ void KXModelAnimation::loadAttributes(const CCDictionary* entry) {
   if (entry == nullptr) return;
   m_duration = 0.0f;
   m_animationSpeed = 0.0f;
-  kx_catalogue::readFloat(entry, "duration", m_duration, *this);
-  kx_catalogue::readFloat(entry, "animationSpeed", m_animationSpeed, *this);
-  m_looped = !kx_catalogue::isPresent(entry, "looped") || entry->valueForKey("looped")->boolValue();
+  kx_document::readFloat(entry, "duration", m_duration, *this);
+  kx_document::readFloat(entry, "animationSpeed", m_animationSpeed, *this);
+  m_looped = !kx_document::isPresent(entry, "looped") || entry->valueForKey("looped")->boolValue();
 }
 
 CCDictionary* KXModelAnimation::saveAttributes() const {
@@ -81,7 +82,7 @@ CCDictionary* KXModelAnimation::saveAttributes() const {
 }
 
 void KXModelAnimation::loadConnections(const CCDictionary* entry) {
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "children")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "children")) {
     if (KXModelObject* child = kx_catalogue::resolveId<KXModelObject>(*this, "children", id, "a placed object")) {
       m_children->addObject(child);
     }

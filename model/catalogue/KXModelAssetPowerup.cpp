@@ -5,8 +5,8 @@
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
-#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeAnimation.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -187,11 +187,11 @@ void KXModelAssetPowerup::loadAttributes(const CCDictionary* entry) {
   KXModelAsset::loadAttributes(entry);
   if (entry == nullptr) return;
   float reward = 0.0f;
-  if (kx_catalogue::readFloat(subDictionary(entry, kLegacyReward), "value", reward, *this)) {
+  if (kx_document::readFloat(subDictionary(entry, kLegacyReward), "value", reward, *this)) {
     m_rewardCoins->setValue(reward);
   }
   const CCDictionary* showReward = subDictionary(entry, kLegacyShowReward);
-  if (kx_catalogue::isPresent(showReward, "value")) {
+  if (kx_document::isPresent(showReward, "value")) {
     m_showCoinReward->setValue(showReward->valueForKey("value")->boolValue());
   }
   // Animations are linked with the connections, after every attributes file: only a start animation

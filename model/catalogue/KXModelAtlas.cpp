@@ -8,6 +8,7 @@
 #include "engine/base/CCDictionary.h"
 #include "model/catalogue/KXModelSprite.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -104,7 +105,7 @@ void KXModelAtlas::pack() {
 }
 
 void KXModelAtlas::loadConnections(const CCDictionary* entry) {
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "sprites")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "sprites")) {
     if (KXModelSprite* sprite = kx_catalogue::resolveId<KXModelSprite>(*this, "sprites", id, "a sprite")) {
       m_sprites->addObject(sprite);
     }

@@ -1,8 +1,8 @@
 #include "model/catalogue/KXModelFont.h"
 
 #include "engine/text/CCLabelBMFont.h"
-#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeColor.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -50,7 +50,7 @@ CCLabelBMFont* KXModelFont::createLabel() const {
   CCLabelBMFont* label =
       CCLabelBMFont::create("0", file.c_str(), kCCLabelAutomaticWidth, kCCTextAlignmentLeft, CCPointZero);
   if (label == nullptr) {
-    debugLog("[KXModelFont] - %s: no label from %s", kx_catalogue::describe(*this).c_str(), file.c_str());
+    debugLog("[KXModelFont] - %s: no label from %s", kx_document::describe(*this).c_str(), file.c_str());
     return nullptr;
   }
   label->setAlignment(kCCTextAlignmentLeft);

@@ -9,6 +9,7 @@
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelLinker.h"
@@ -90,10 +91,10 @@ CCDictionary* KXModelLevelSection::saveAttributes() const {
 }
 
 void KXModelLevelSection::loadConnections(const CCDictionary* entry) {
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "children")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "children")) {
     addChild(kx_catalogue::resolveId<KXModelObject>(*this, "children", id, "a placed object"));
   }
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "childLinkers")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "childLinkers")) {
     addChildLinker(kx_catalogue::resolveId<KXModelLinker>(*this, "childLinkers", id, "a linker"));
   }
   for (const KXModel* model : KXModelController::sharedInstance()->modelsOfClass(kClassName)) {

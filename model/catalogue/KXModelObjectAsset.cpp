@@ -2,7 +2,7 @@
 
 #include "model/catalogue/KXModelAsset.h"
 #include "model/catalogue/KXModelPolygon.h"
-#include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelComponent.h"
 #include "model/core/KXPAttributeAsset.h"
 #include "platform/DebugLog.h"
@@ -62,6 +62,6 @@ void KXModelObjectAsset::dropRefusedAsset() {
   const KXModel* linked = m_asset->model();
   if (linked == nullptr || acceptsAsset(*linked)) return;
   debugLog("[%s] - %s: \"Asset\" links %s, which is not %s; unlinked", className().c_str(),
-           kx_catalogue::describe(*this).c_str(), kx_catalogue::describe(*linked).c_str(), acceptedAsset());
+           kx_document::describe(*this).c_str(), kx_document::describe(*linked).c_str(), acceptedAsset());
   m_asset->setModel(nullptr);
 }

@@ -3,8 +3,8 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
-#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -69,14 +69,14 @@ void KXModelObjectAssetPath::update(float dt) {
 
 void KXModelObjectAssetPath::loadAttributes(const CCDictionary* entry) {
   KXModelObjectAsset::loadAttributes(entry);
-  if (const CCArray* texts = kx_catalogue::arrayOf(entry, kPoints)) {
+  if (const CCArray* texts = kx_document::arrayOf(entry, kPoints)) {
     for (const CCObject* element : *texts) {
       CCPoint point;
-      if (kx_catalogue::pointOfText(dynamic_cast<const CCString*>(element), point)) {
+      if (kx_document::finitePointOf(kx_document::textOf(element), point)) {
         m_points.push_back(point);
       } else {
         debugLog("[KXModelObjectAssetPath] - %s: a point of \"points\" is not a pair of finite numbers; skipped",
-                 kx_catalogue::describe(*this).c_str());
+                 kx_document::describe(*this).c_str());
       }
     }
   }

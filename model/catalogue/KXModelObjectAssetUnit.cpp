@@ -1,8 +1,8 @@
 #include "model/catalogue/KXModelObjectAssetUnit.h"
 
 #include "model/catalogue/KXModelAssetObstacle.h"
-#include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelComponent.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -168,7 +168,7 @@ void KXModelObjectAssetUnit::setSpawning(bool spawning) {
                                   ? dynamic_cast<KXModelComponent*>(controller->createModel(kSpawnerClass))
                                   : nullptr;
   if (spawner == nullptr) {
-    debugLog("[KXModelObjectAssetUnit] - %s: no %s to spawn with", kx_catalogue::describe(*this).c_str(),
+    debugLog("[KXModelObjectAssetUnit] - %s: no %s to spawn with", kx_document::describe(*this).c_str(),
              kSpawnerClass);
     return;
   }

@@ -1,5 +1,7 @@
 #include "model/catalogue/KXModelObjectButtonPowerup.h"
 
+#include <vector>
+
 #include "model/catalogue/detail/KXButtonAttributes.h"
 #include "model/core/KXAttributeDeclarations.h"
 #include "model/core/KXModelController.h"
@@ -74,8 +76,14 @@ void KXModelObjectButtonPowerup::refreshPowerupList() { kx_buttons::refreshPower
 
 void KXModelObjectButtonPowerup::refreshAll() {
   if (!KXModelController::autoRefreshEnabled()) return;
-  for (KXModel* model : KXModelController::sharedInstance()->modelsOfClass(kClassName)) {
-    if (auto* button = dynamic_cast<KXModelObjectButtonPowerup*>(model)) button->refreshPowerupList();
+  const std::vector<KXModel*> buttons = KXModelController::sharedInstance()->modelsOfClass(kClassName);
+  if (buttons.empty()) return;
+  // The assets do not change while the buttons refresh: one list serves them all.
+  const std::vector<kx_buttons::AssetItem> items = kx_buttons::powerupItems();
+  for (KXModel* model : buttons) {
+    if (auto* button = dynamic_cast<KXModelObjectButtonPowerup*>(model)) {
+      kx_buttons::refreshPowerupList(button->actionAttribute(), items);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "model/catalogue/KXModelObjectButtonPurchase.h"
 
+#include <vector>
+
 #include <climits>
 
 #include "engine/base/CCDictionary.h"
@@ -117,8 +119,14 @@ void KXModelObjectButtonPurchase::refreshPowerupList() { kx_buttons::refreshPowe
 
 void KXModelObjectButtonPurchase::refreshAll() {
   if (!KXModelController::autoRefreshEnabled()) return;
-  for (KXModel* model : KXModelController::sharedInstance()->modelsOfClass(kClassName)) {
-    if (auto* button = dynamic_cast<KXModelObjectButtonPurchase*>(model)) button->refreshPowerupList();
+  const std::vector<KXModel*> buttons = KXModelController::sharedInstance()->modelsOfClass(kClassName);
+  if (buttons.empty()) return;
+  // The assets do not change while the buttons refresh: one list serves them all.
+  const std::vector<kx_buttons::AssetItem> items = kx_buttons::powerupItems();
+  for (KXModel* model : buttons) {
+    if (auto* button = dynamic_cast<KXModelObjectButtonPurchase*>(model)) {
+      kx_buttons::refreshPowerupList(button->actionAttribute(), items);
+    }
   }
 }
 

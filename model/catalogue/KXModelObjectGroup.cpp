@@ -3,6 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -40,7 +41,7 @@ void KXModelObjectGroup::addObject(KXModelObject* object) {
   if (object == nullptr) return;
   if (object == this) {
     // The game field sorts members into their group: a group inside itself never ends.
-    debugLog("[KXModelObjectGroup] - %s lists itself as a member; skipped", kx_catalogue::describe(*this).c_str());
+    debugLog("[KXModelObjectGroup] - %s lists itself as a member; skipped", kx_document::describe(*this).c_str());
     return;
   }
   m_objects->addObject(object);
@@ -62,7 +63,7 @@ CCDictionary* KXModelObjectGroup::saveConnections() const {
 }
 
 void KXModelObjectGroup::loadConnections(const CCDictionary* entry) {
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "objects")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "objects")) {
     addObject(kx_catalogue::resolveId<KXModelObject>(*this, "objects", id, "a placed object"));
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -26,7 +27,7 @@ KXModelObject* KXModelObjectInstance::resolvedReference() const {
       if (!m_cycleReported) {
         m_cycleReported = true;
         debugLog("[KXModelObjectInstance] - %s: its references run in a circle through %s; it shows nothing",
-                 kx_catalogue::describe(*this).c_str(), kx_catalogue::describe(*instance).c_str());
+                 kx_document::describe(*this).c_str(), kx_document::describe(*instance).c_str());
       }
       return nullptr;
     }
@@ -58,7 +59,7 @@ CCDictionary* KXModelObjectInstance::saveConnections() const {
 
 void KXModelObjectInstance::loadConnections(const CCDictionary* entry) {
   KXModelObject::loadConnections(entry);
-  if (!kx_catalogue::isPresent(entry, "reference")) return;
+  if (!kx_document::isPresent(entry, "reference")) return;
   const unsigned int id = entry->valueForKey("reference")->uintValue();
   m_reference = kx_catalogue::resolveId<KXModelObject>(*this, "reference", id, "a placed object");
   m_referenceId = static_cast<int>(id);

@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -164,7 +165,7 @@ void KXModelObjectLabel::refreshAll() {
 void KXModelObjectLabel::loadAttributes(const CCDictionary* entry) {
   KXModelObject::loadAttributes(entry);
   updateVisibility();
-  kx_catalogue::readSize(entry, "calculatedSize", m_calculatedSize, *this);
+  kx_document::readSize(entry, "calculatedSize", m_calculatedSize, *this);
 }
 
 CCDictionary* KXModelObjectLabel::saveAttributes() const {

@@ -7,7 +7,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/catalogue/KXModelCircle.h"
-#include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "platform/DebugLog.h"
@@ -193,7 +193,7 @@ KXFixtureDefinition KXModelPolygon::fixtureDef(float sx, float sy) const {
     const float radius = circle->radius() * 0.05f * std::fabs(sx);
     if (!finite(scaled[0]) || !std::isfinite(radius)) {
       debugLog("[KXModelCircle] - %s: centre or radius at scale (%f, %f) is not finite; no fixture",
-               kx_catalogue::describe(*this).c_str(), static_cast<double>(sx), static_cast<double>(sy));
+               kx_document::describe(*this).c_str(), static_cast<double>(sx), static_cast<double>(sy));
       return result;
     }
     auto shape = std::make_unique<b2CircleShape>();
@@ -206,7 +206,7 @@ KXFixtureDefinition KXModelPolygon::fixtureDef(float sx, float sy) const {
   const int used = std::min(n, b2_maxPolygonVertices);
   if (n > b2_maxPolygonVertices) {
     debugLog("[KXModelPolygon] - %s has %d points; its fixture is made of the first %d",
-             kx_catalogue::describe(*this).c_str(), n, used);
+             kx_document::describe(*this).c_str(), n, used);
   }
   b2Vec2 hull[b2_maxPolygonVertices];
   const int corners = convexHull(scaled, used, hull);
@@ -219,30 +219,30 @@ KXFixtureDefinition KXModelPolygon::fixtureDef(float sx, float sy) const {
   std::unique_ptr<b2Shape> box = boundingBox(scaled, used);
   if (box == nullptr) {
     debugLog("[KXModelPolygon] - %s: points at scale (%f, %f) are not finite; no fixture",
-             kx_catalogue::describe(*this).c_str(), static_cast<double>(sx), static_cast<double>(sy));
+             kx_document::describe(*this).c_str(), static_cast<double>(sx), static_cast<double>(sy));
     return result;
   }
   debugLog("[KXModelPolygon] - %s: its points make no convex polygon with an area; its fixture is their bounding box",
-           kx_catalogue::describe(*this).c_str());
+           kx_document::describe(*this).c_str());
   result.setShape(std::move(box));
   return result;
 }
 
 void KXModelPolygon::loadAttributes(const CCDictionary* entry) {
   KXModel::loadAttributes(entry);
-  if (const CCArray* texts = kx_catalogue::arrayOf(entry, "points")) {
+  if (const CCArray* texts = kx_document::arrayOf(entry, "points")) {
     for (const CCObject* element : *texts) {
       CCPoint point;
-      if (kx_catalogue::pointOfText(dynamic_cast<const CCString*>(element), point)) {
+      if (kx_document::finitePointOf(kx_document::textOf(element), point)) {
         addPoint(point);
       } else {
         debugLog("[%s] - %s: a point of \"points\" is not a pair of finite numbers; skipped", className().c_str(),
-                 kx_catalogue::describe(*this).c_str());
+                 kx_document::describe(*this).c_str());
       }
     }
   }
   m_oneWayCollisionVector = CCPointZero;
-  kx_catalogue::readPoint(entry, "oneWayCollisionVector", m_oneWayCollisionVector, *this);
+  kx_document::readPoint(entry, "oneWayCollisionVector", m_oneWayCollisionVector, *this);
 }
 
 CCDictionary* KXModelPolygon::saveAttributes() const {

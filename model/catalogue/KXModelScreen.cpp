@@ -8,6 +8,7 @@
 #include "model/catalogue/KXScreenFlowButton.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
@@ -30,7 +31,7 @@ std::function<bool()>& adsRemovedSource() {
 }
 
 void readFrames(const CCDictionary* entry, const char* key, int& frames) {
-  if (kx_catalogue::isPresent(entry, key)) frames = entry->valueForKey(key)->intValue();
+  if (kx_document::isPresent(entry, key)) frames = entry->valueForKey(key)->intValue();
 }
 
 }  // namespace
@@ -172,7 +173,7 @@ void KXModelScreen::loadAttributes(const CCDictionary* entry) {
   readFrames(entry, "idleFrames", m_idleFrames);
   readFrames(entry, "closeFrames", m_closeFrames);
   // Any text sets it, "0" included: writers store the key only when it is set.
-  if (kx_catalogue::isPresent(entry, "loopIdleAnimation")) m_loopIdleAnimation = true;
+  if (kx_document::isPresent(entry, "loopIdleAnimation")) m_loopIdleAnimation = true;
 }
 
 CCDictionary* KXModelScreen::saveAttributes() const {
@@ -187,11 +188,11 @@ CCDictionary* KXModelScreen::saveAttributes() const {
 
 void KXModelScreen::loadConnections(const CCDictionary* entry) {
   KXModelCompound::loadConnections(entry);
-  if (kx_catalogue::arrayOf(entry, "children") == nullptr) {
+  if (kx_document::arrayOf(entry, "children") == nullptr) {
     debugLog("[KXModelScreen] warning no children for restore connection");
     return;
   }
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "children")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "children")) {
     addChild(kx_catalogue::resolveId<KXModelObject>(*this, "children", id, "a placed object"));
   }
 }

@@ -6,6 +6,7 @@
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelComponent.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -161,9 +162,9 @@ void KXModelScreenScene::loadAttributes(const CCDictionary* entry) {
   if (entry == nullptr) return;
   for (int i = 0; i < 4; ++i) {
     const std::string key = edgeKey(i);
-    if (kx_catalogue::isPresent(entry, key.c_str())) m_edgeStates[i] = entry->valueForKey(key)->intValue();
+    if (kx_document::isPresent(entry, key.c_str())) m_edgeStates[i] = entry->valueForKey(key)->intValue();
   }
-  kx_catalogue::readRect(entry, "objectFrameRect", m_objectFrameRect, *this);
+  kx_document::readRect(entry, "objectFrameRect", m_objectFrameRect, *this);
 }
 
 CCDictionary* KXModelScreenScene::saveAttributes() const {
@@ -185,7 +186,7 @@ void KXModelScreenScene::migrateIntoComponent(const char* className,
   KXModelComponent* component = dynamic_cast<KXModelComponent*>(made);
   if (component == nullptr) {
     debugLog("[KXModelScreenScene] - %s: no %s to keep its older values in; they stay on the scene",
-             kx_catalogue::describe(*this).c_str(), className);
+             kx_document::describe(*this).c_str(), className);
     return;
   }
   for (const auto& [name, value] : values) {

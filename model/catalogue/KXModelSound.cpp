@@ -7,6 +7,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
 #include "platform/DebugLog.h"
 
@@ -63,7 +64,7 @@ std::string KXModelSound::filePath() const {
 bool KXModelSound::setFileFormat(const std::string& format) {
   if (!isPlainExtension(format)) {
     debugLog("[KXModelSound] - %s: file format \"%s\" is not a plain extension; kept \"%s\"",
-             kx_catalogue::describe(*this).c_str(), format.c_str(), m_fileFormat.c_str());
+             kx_document::describe(*this).c_str(), format.c_str(), m_fileFormat.c_str());
     return false;
   }
   m_fileFormat = format;
@@ -72,7 +73,7 @@ bool KXModelSound::setFileFormat(const std::string& format) {
 
 void KXModelSound::loadAttributes(const CCDictionary* entry) {
   KXModel::loadAttributes(entry);
-  if (kx_catalogue::isPresent(entry, "fileFormat")) setFileFormat(entry->valueForKey("fileFormat")->m_sString);
+  if (kx_document::isPresent(entry, "fileFormat")) setFileFormat(entry->valueForKey("fileFormat")->m_sString);
 }
 
 CCDictionary* KXModelSound::saveAttributes() const {

@@ -6,7 +6,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "model/catalogue/KXModelAtlas.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
-#include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
 
 using namespace cc;
@@ -54,11 +54,11 @@ void KXModelSprite::loadAttributes(const CCDictionary* entry) {
   m_size = CCSizeZero;
   m_sourceSize = CCSizeZero;
   m_sourceRect = CCRectZero;
-  kx_catalogue::readPoint(entry, "pos", m_pos, *this);
-  kx_catalogue::readPoint(entry, "offset", m_offset, *this);
-  kx_catalogue::readSize(entry, "size", m_size, *this);
-  kx_catalogue::readSize(entry, "sourceSize", m_sourceSize, *this);
-  kx_catalogue::readRect(entry, "sourceRect", m_sourceRect, *this);
+  kx_document::readPoint(entry, "pos", m_pos, *this);
+  kx_document::readPoint(entry, "offset", m_offset, *this);
+  kx_document::readSize(entry, "size", m_size, *this);
+  kx_document::readSize(entry, "sourceSize", m_sourceSize, *this);
+  kx_document::readRect(entry, "sourceRect", m_sourceRect, *this);
 }
 
 CCDictionary* KXModelSprite::saveAttributes() const {

@@ -15,6 +15,7 @@
 #include "engine/textures/CCTextureCache.h"
 #include "model/catalogue/KXModelSprite.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -101,7 +102,7 @@ CCSprite* KXModelSpriteContainer::createNode(float speedFactor, bool loop) const
   if (!std::isfinite(delay) || delay <= 0.0) {
     // A speed of 0 would hold the first frame for ever; a negative one has no meaning for a delay.
     debugLog("[KXModelSpriteContainer] - %s: speed %f x %f gives no frame delay; it shows its first frame",
-             kx_catalogue::describe(*this).c_str(), static_cast<double>(speedFactor),
+             kx_document::describe(*this).c_str(), static_cast<double>(speedFactor),
              static_cast<double>(m_animationSpeed));
     return node;
   }
@@ -130,7 +131,7 @@ CCTexture2D* KXModelSpriteContainer::effectTexture() const {
   }
   const std::string image = spriteFile("data/images/", first);
   if (files->isFileExist(image)) return cache->addImage(image.c_str());
-  debugLog("[KXModelSpriteContainer] - %s: neither %s nor %s holds a texture", kx_catalogue::describe(*this).c_str(),
+  debugLog("[KXModelSpriteContainer] - %s: neither %s nor %s holds a texture", kx_document::describe(*this).c_str(),
            effect.c_str(), image.c_str());
   return nullptr;
 }
@@ -140,8 +141,8 @@ void KXModelSpriteContainer::loadAttributes(const CCDictionary* entry) {
   if (entry == nullptr) return;
   m_duration = 0.0f;
   m_animationSpeed = 0.0f;
-  kx_catalogue::readFloat(entry, "duration", m_duration, *this);
-  kx_catalogue::readFloat(entry, "animationSpeed", m_animationSpeed, *this);
+  kx_document::readFloat(entry, "duration", m_duration, *this);
+  kx_document::readFloat(entry, "animationSpeed", m_animationSpeed, *this);
   if (m_animationSpeed == 0.0f) m_animationSpeed = 1.0f;
 }
 
@@ -153,7 +154,7 @@ CCDictionary* KXModelSpriteContainer::saveAttributes() const {
 }
 
 void KXModelSpriteContainer::loadConnections(const CCDictionary* entry) {
-  for (const unsigned int id : kx_catalogue::idsOf(entry, "sprites")) {
+  for (const unsigned int id : kx_document::idsOf(entry, "sprites")) {
     if (KXModelSprite* sprite = kx_catalogue::resolveId<KXModelSprite>(*this, "sprites", id, "a sprite")) {
       m_sprites->addObject(sprite);
     }

@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelScreen.h"
 #include "model/catalogue/KXScreenFlowButton.h"
 #include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeAction.h"
 #include "model/core/KXPAttributePoint.h"
@@ -64,7 +65,7 @@ void KXNode::syncActions() {
 }
 
 void KXNode::addActionFromDictionary(const std::string& name, const CCDictionary* links) {
-  if (!kx_catalogue::isPresent(links, "isAction")) return;
+  if (!kx_document::isPresent(links, "isAction")) return;
   addOutput(name)->loadConnections(links);
 }
 

@@ -5,8 +5,8 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXMath.h"
-#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -18,10 +18,10 @@ void KXAnimationCurve::load(const CCDictionary* dictionary) {
     const unsigned int keyCount = points->count() / 2;
     m_keys.reserve(m_keys.size() + keyCount);
     for (unsigned int i = 0; i < keyCount; ++i) {
-      const CCString* timeValue = kx_detail::textOf(points->objectAtIndex(2 * i));
-      const CCString* handles = kx_detail::textOf(points->objectAtIndex(2 * i + 1));
-      const CCPoint first = timeValue != nullptr ? kx_detail::pointOf(timeValue) : CCPointZero;
-      const CCPoint second = handles != nullptr ? kx_detail::pointOf(handles) : CCPointZero;
+      const CCString* timeValue = kx_document::textOf(points->objectAtIndex(2 * i));
+      const CCString* handles = kx_document::textOf(points->objectAtIndex(2 * i + 1));
+      const CCPoint first = timeValue != nullptr ? kx_document::pointOf(timeValue) : CCPointZero;
+      const CCPoint second = handles != nullptr ? kx_document::pointOf(handles) : CCPointZero;
       if (!std::isfinite(first.x) || !std::isfinite(first.y) || !std::isfinite(second.x) || !std::isfinite(second.y)) {
         debugLog("[KXAnimationCurve] - key %u skipped: \"%s\" \"%s\" is not a pair of finite numbers", i,
                  timeValue != nullptr ? timeValue->getCString() : "", handles != nullptr ? handles->getCString() : "");

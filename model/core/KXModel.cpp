@@ -5,17 +5,19 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttribute.h"
 #include "model/core/KXPAttributeGroup.h"
 #include "model/core/KXPAttributeString.h"
-#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
 
 KXModel::KXModel(const std::string& className, const std::string& name)
     : m_className(className), m_attributes(new CCArray()), m_id(KXModelController::sharedInstance()->nextId()) {
+  // Room for the attributes of most classes at once, rather than growing the array as each adds its own.
+  m_attributes->initWithCapacity(kTypicalAttributeCount);
   m_nameAttribute = addAttributeOfKind<KXPAttributeString>("Name");
   m_nameAttribute->setValue(name);
 }
@@ -93,7 +95,7 @@ void KXModel::loadAttributes(const CCDictionary* entry) {
     KXPAttribute* attribute = attributeAt(i);
     CCObject* stored = entry->objectForKey(attribute->name());
     if (stored == nullptr) continue;
-    const CCDictionary* value = kx_detail::dictionaryOf(stored);
+    const CCDictionary* value = kx_document::dictionaryOf(stored);
     if (value == nullptr) {
       debugLog("[KXModel] - %s %u: \"%s\" is not a dictionary; kept its value", m_className.c_str(), m_id,
                attribute->name().c_str());
@@ -132,7 +134,7 @@ void KXModel::loadConnections(const CCDictionary* entry) {
   // Most entries hold only plain keys ("id", class keys): then no attribute has links to read.
   bool anyLinks = false;
   for (const CCDictionary::Entry& stored : entry->entries()) {
-    if (kx_detail::dictionaryOf(stored.value) != nullptr) {
+    if (kx_document::dictionaryOf(stored.value) != nullptr) {
       anyLinks = true;
       break;
     }
@@ -140,7 +142,7 @@ void KXModel::loadConnections(const CCDictionary* entry) {
   if (!anyLinks) return;
   for (int i = attributeCount() - 1; i >= 0; --i) {
     KXPAttribute* attribute = attributeAt(i);
-    const CCDictionary* links = kx_detail::dictionaryOf(entry->objectForKey(attribute->name()));
+    const CCDictionary* links = kx_document::dictionaryOf(entry->objectForKey(attribute->name()));
     if (links != nullptr) attribute->loadConnections(links);
   }
 }

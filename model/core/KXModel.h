@@ -81,6 +81,8 @@ class KXModel : public cc::CCObject {
   virtual void attributeChanged(KXPAttribute* attribute) { (void)attribute; }
 
  private:
+  static constexpr unsigned int kTypicalAttributeCount = 32;
+
   KXPAttributeString* m_nameAttribute = nullptr;
   std::string m_className;
   cc::CCArray* m_attributes;

@@ -385,8 +385,18 @@ void KXModelController::editorVersion(int& major, int& minor, int& patch) {
 
 void KXModelController::clean() {
   debugLog("[KXModelController] -- Cleaning");
-  std::vector<KXModel*> models = m_idIndex->models();
-  models.reserve(models.size() + m_kept.size());
+  // Every registered model is in exactly one class list. Released in the loader's class order and in
+  // registration order within a class, they go in about the order they were made, so dropping a large
+  // document walks its memory forwards rather than in the id table's scattered order.
+  std::vector<KXModel*> models;
+  models.reserve(m_idIndex->size() + m_kept.size());
+  for (const FactoryEntry& entry : m_factories) {
+    const auto list = m_classIndex.find(entry.className);
+    if (list != m_classIndex.end()) models.insert(models.end(), list->second.begin(), list->second.end());
+  }
+  for (const auto& [className, list] : m_classIndex) {
+    if (m_factoryIndex.count(className) == 0) models.insert(models.end(), list.begin(), list.end());
+  }
   models.insert(models.end(), m_kept.begin(), m_kept.end());
   m_kept.clear();
   m_classIndex.clear();

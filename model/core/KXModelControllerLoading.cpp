@@ -10,10 +10,10 @@
 #include "engine/base/CCString.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCPlistReader.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelLoaderState.h"
-#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -125,7 +125,7 @@ void KXModelController::parse(const CCDictionary* root, int phase, const std::st
 
 void KXModelController::parseEntry(CCObject* element, int phase, bool rereading, ParseReport& report,
                                    const std::string& source) {
-  const CCDictionary* entry = kx_detail::dictionaryOf(element);
+  const CCDictionary* entry = kx_document::dictionaryOf(element);
   if (entry == nullptr) {
     ++report.nonDictionaries;
     return;

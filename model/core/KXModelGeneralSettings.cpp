@@ -1,11 +1,11 @@
 #include "model/core/KXModelGeneralSettings.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXAttributeDeclarations.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -13,8 +13,6 @@
 #include "model/core/KXPAttributePoint.h"
 #include "model/core/KXPAttributeSprite.h"
 #include "model/core/KXPAttributeString.h"
-#include "model/core/detail/KXDocumentValues.h"
-#include "platform/DebugLog.h"
 
 using namespace cc;
 using namespace kx_attributes;
@@ -57,15 +55,8 @@ const char* const kPortrait = "KXPScreenOrientationPortrait";
 
 // An older top-level key that, when present, overrides the attribute's own value dictionary.
 void overrideFloat(const CCDictionary* entry, const char* key, KXPAttributeFloat* attribute) {
-  const CCString* text = entry->valueForKey(key);
-  if (text->length() == 0) return;
-  const float value = kx_detail::floatOf(text);
-  if (!std::isfinite(value)) {
-    debugLog("[KXModelGeneralSettings] - \"%s\" = \"%s\" is not a finite number; kept %f", key, text->getCString(),
-             static_cast<double>(attribute->value()));
-    return;
-  }
-  attribute->setValue(value);
+  float value = 0.0f;
+  if (kx_document::readFloat(entry, key, value, *attribute->owner())) attribute->setValue(value);
 }
 
 void overrideString(const CCDictionary* entry, const char* key, KXPAttributeString* attribute) {
@@ -177,14 +168,10 @@ void KXModelGeneralSettings::loadAttributes(const CCDictionary* entry) {
   m_objectFrameEdgeState[1] = entry->valueForKey("objectFrameEdgeState_1")->intValue();
   m_objectFrameEdgeState[2] = entry->valueForKey("objectFrameEdgeState_2")->intValue();
   m_objectFrameEdgeState[3] = entry->valueForKey("objectFrameEdgeState_3")->intValue();
-  const CCString* frameText = entry->valueForKey("objectFrameRect");
-  const CCRect frame = frameText->rectValue();
-  if (std::isfinite(frame.origin.x) && std::isfinite(frame.origin.y) && std::isfinite(frame.size.width) &&
-      std::isfinite(frame.size.height)) {
-    m_objectFrameRect = frame;
-  } else {
-    debugLog("[KXModelGeneralSettings] - \"objectFrameRect\" = \"%s\" is not finite; kept the current frame",
-             frameText->getCString());
+  // A missing frame reads as the empty rectangle, as every other key of this entry reads as zero.
+  if (!kx_document::readRect(entry, "objectFrameRect", m_objectFrameRect, *this) &&
+      !kx_document::isPresent(entry, "objectFrameRect")) {
+    m_objectFrameRect = CCRectZero;
   }
 
   if (entry->valueForKey("orientation")->compare(kLandscape) == 0) {

@@ -2,9 +2,9 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
-#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -15,7 +15,7 @@ void KXPAttributeAsset::setModel(KXModel* model) {
 }
 
 void KXPAttributeAsset::loadConnections(const CCDictionary* links) {
-  if (!kx_detail::isPresent(links, "value")) return;
+  if (!kx_document::isPresent(links, "value")) return;
   // Written "%d": ids past the int range come back through the unsigned reading unchanged.
   const unsigned int id = links->valueForKey("value")->uintValue();
   m_model = KXModelController::sharedInstance()->modelById(id);

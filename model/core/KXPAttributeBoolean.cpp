@@ -3,7 +3,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXAnimationCurve.h"
-#include "model/core/detail/KXDocumentValues.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/detail/KXKeyframes.h"
 
 using namespace cc;
@@ -23,8 +23,8 @@ void KXPAttributeBoolean::loadValue(const CCDictionary* value) {
       kx_detail::readKeyframeEntries(entry.value, m_curves);
       continue;
     }
-    const CCString* text = kx_detail::textOf(entry.value);
-    if (kx_detail::readVisible(key, text, visible)) continue;
+    const CCString* text = kx_document::textOf(entry.value);
+    if (kx_document::readVisible(key, text, visible)) continue;
     if (key == "value" && text != nullptr && text->length() > 0) m_value = text->boolValue();
   }
   setVisible(visible);

@@ -2,7 +2,7 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
-#include "model/core/detail/KXDocumentValues.h"
+#include "model/core/KXDocumentValues.h"
 
 using namespace cc;
 
@@ -14,7 +14,7 @@ const char* const kChannelKeys[] = {"r", "g", "b", "a"};
 // Absent or empty text is 0, as the channel reader of the format has it; a number that is not finite
 // keeps the channel.
 void readChannel(const CCDictionary* value, const char* key, float& channel, const KXPAttribute& where) {
-  if (!kx_detail::readFloat(value, key, channel, kReader, where) && !kx_detail::isPresent(value, key)) {
+  if (!kx_document::readFloat(value, key, channel, {kReader, where}) && !kx_document::isPresent(value, key)) {
     channel = 0.0f;
   }
 }
@@ -28,7 +28,7 @@ void KXPAttributeColor::setValue(float r, float g, float b, float a) {
 
 void KXPAttributeColor::loadValue(const CCDictionary* value) {
   KXPAttribute::loadValue(value);
-  kx_detail::reportMissingKeys(value, kChannelKeys, 4, kReader, *this, "read as 0");
+  kx_document::reportMissingKeys(value, kChannelKeys, 4, {kReader, *this}, "read as 0");
   readChannel(value, "r", m_color.r, *this);
   readChannel(value, "g", m_color.g, *this);
   readChannel(value, "b", m_color.b, *this);

@@ -2,7 +2,7 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
-#include "model/core/detail/KXDocumentValues.h"
+#include "model/core/KXDocumentValues.h"
 
 using namespace cc;
 
@@ -29,15 +29,15 @@ void KXPAttributeEnum::loadValue(const CCDictionary* value) {
   bool hasSelection = false;
   m_selected.clear();
   for (const CCDictionary::Entry& entry : value->entries()) {
-    const CCString* text = kx_detail::textOf(entry.value);
+    const CCString* text = kx_document::textOf(entry.value);
     const std::string_view key = entry.key;
-    if (kx_detail::readVisible(key, text, visible) || key != "selectedStringValue") continue;
+    if (kx_document::readVisible(key, text, visible) || key != "selectedStringValue") continue;
     hasSelection = true;
     if (text != nullptr) m_selected = text->m_sString;
   }
   setVisible(visible);
   if (!hasSelection) {
-    kx_detail::reportMissingKeys(value, kSelectedKey, 1, "KXPAttributeEnum", *this, "selected the empty key");
+    kx_document::reportMissingKeys(value, kSelectedKey, 1, {"KXPAttributeEnum", *this}, "selected the empty key");
   }
   valueChanged();
 }

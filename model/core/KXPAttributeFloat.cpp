@@ -3,8 +3,8 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXAnimationCurve.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXMath.h"
-#include "model/core/detail/KXDocumentValues.h"
 #include "model/core/detail/KXKeyframes.h"
 #include "platform/DebugLog.h"
 #include "platform/KXRandom.h"
@@ -64,12 +64,12 @@ void KXPAttributeFloat::loadValue(const CCDictionary* value) {
       kx_detail::readKeyframeEntries(entry.value, m_curves);
       continue;
     }
-    const CCString* text = kx_detail::textOf(entry.value);
-    if (kx_detail::readVisible(key, text, visible) || text == nullptr || text->length() == 0) continue;
+    const CCString* text = kx_document::textOf(entry.value);
+    if (kx_document::readVisible(key, text, visible) || text == nullptr || text->length() == 0) continue;
     if (key == "value") {
-      kx_detail::readFloatText(text, "value", m_value, kReader, *this);
+      kx_document::readFloatText(text, "value", m_value, {kReader, *this});
     } else if (key == "variableValue") {
-      kx_detail::readFloatText(text, "variableValue", m_variableValue, kReader, *this);
+      kx_document::readFloatText(text, "variableValue", m_variableValue, {kReader, *this});
     } else if (key == "isEmpty") {
       isEmpty = text->boolValue();
     } else if (key == "useDefault") {

@@ -5,7 +5,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
-#include "model/core/detail/KXDocumentValues.h"
+#include "model/core/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -18,8 +18,8 @@ const char* const kStopKeys[] = {"pos", "r", "g", "b", "a"};
 // Absent or empty text is 0; false when a present number is not finite (logged).
 bool readStopNumber(const CCDictionary* stop, const char* key, float& number, const KXPAttribute& where) {
   number = 0.0f;
-  if (kx_detail::readFloat(stop, key, number, kReader, where)) return true;
-  return !kx_detail::isPresent(stop, key);
+  if (kx_document::readFloat(stop, key, number, {kReader, where})) return true;
+  return !kx_document::isPresent(stop, key);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void KXPAttributeGradient::loadValue(const CCDictionary* value) {
   CCARRAY_FOREACH(gradients, element) {
     const CCDictionary* stop = dynamic_cast<const CCDictionary*>(element);
     if (stop == nullptr) continue;
-    kx_detail::reportMissingKeys(stop, kStopKeys, 5, kReader, *this, "read as 0");
+    kx_document::reportMissingKeys(stop, kStopKeys, 5, {kReader, *this}, "read as 0");
     float position = 0.0f;
     ccColor4F color = {0.0f, 0.0f, 0.0f, 0.0f};
     if (!readStopNumber(stop, "pos", position, *this) || !readStopNumber(stop, "r", color.r, *this) ||

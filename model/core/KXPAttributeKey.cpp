@@ -2,7 +2,7 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
-#include "model/core/detail/KXDocumentValues.h"
+#include "model/core/KXDocumentValues.h"
 
 using namespace cc;
 
@@ -28,14 +28,14 @@ void KXPAttributeKey::loadValue(const CCDictionary* value) {
   bool hasValue = false;
   m_value = 0;
   for (const CCDictionary::Entry& entry : value->entries()) {
-    const CCString* text = kx_detail::textOf(entry.value);
+    const CCString* text = kx_document::textOf(entry.value);
     const std::string_view key = entry.key;
-    if (kx_detail::readVisible(key, text, visible) || key != "value") continue;
+    if (kx_document::readVisible(key, text, visible) || key != "value") continue;
     hasValue = true;
     if (text != nullptr) m_value = text->intValue();
   }
   setVisible(visible);
-  if (!hasValue) kx_detail::reportMissingKeys(value, kValueKey, 1, "KXPAttributeKey", *this, "read as key code 0");
+  if (!hasValue) kx_document::reportMissingKeys(value, kValueKey, 1, {"KXPAttributeKey", *this}, "read as key code 0");
 }
 
 CCDictionary* KXPAttributeKey::saveValue() const {

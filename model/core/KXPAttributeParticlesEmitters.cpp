@@ -3,6 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelLinkTargets.h"
@@ -21,14 +22,8 @@ void KXPAttributeParticlesEmitters::addEmitter(KXModel* emitter) {
 }
 
 void KXPAttributeParticlesEmitters::loadConnections(const CCDictionary* links) {
-  const CCArray* ids = dynamic_cast<const CCArray*>(links->objectForKey("emitters"));
-  if (ids == nullptr) return;
   KXModelController* controller = KXModelController::sharedInstance();
-  CCObject* element = nullptr;
-  CCARRAY_FOREACH(ids, element) {
-    const CCString* text = dynamic_cast<const CCString*>(element);
-    if (text == nullptr) continue;
-    const unsigned int id = text->uintValue();
+  for (const unsigned int id : kx_document::idsOf(links, "emitters")) {
     KXModel* emitter = asParticlesEmitter(controller->modelById(id));
     if (emitter == nullptr) {
       debugLog("[KXPAttributeParticlesEmitters] - %s lists id %u, which is not a registered particles emitter; skipped",

@@ -3,7 +3,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXAnimationCurve.h"
-#include "model/core/detail/KXDocumentValues.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/detail/KXKeyframes.h"
 #include "platform/DebugLog.h"
 #include "platform/KXRandom.h"
@@ -66,12 +66,12 @@ void KXPAttributePoint::loadValue(const CCDictionary* value) {
       kx_detail::readKeyframeEntries(entry.value, m_curvesY);
       continue;
     }
-    const CCString* text = kx_detail::textOf(entry.value);
-    if (kx_detail::readVisible(key, text, visible) || text == nullptr || text->length() == 0) continue;
+    const CCString* text = kx_document::textOf(entry.value);
+    if (kx_document::readVisible(key, text, visible) || text == nullptr || text->length() == 0) continue;
     if (key == "value") {
-      kx_detail::readPointText(text, "value", m_value, kReader, *this);
+      kx_document::readPointText(text, "value", m_value, {kReader, *this});
     } else if (key == "variableValue") {
-      kx_detail::readPointText(text, "variableValue", m_variableValue, kReader, *this);
+      kx_document::readPointText(text, "variableValue", m_variableValue, {kReader, *this});
     } else if (key == "isXEmpty") {
       isXEmpty = text->boolValue();
     } else if (key == "isYEmpty") {

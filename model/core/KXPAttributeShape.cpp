@@ -2,8 +2,8 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
-#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -60,7 +60,7 @@ void KXPAttributeShape::setShape(KXModel* shape) {
 
 void KXPAttributeShape::loadValue(const CCDictionary* value) {
   KXPAttribute::loadValue(value);
-  if (!kx_detail::isPresent(value, "shapeType")) return;
+  if (!kx_document::isPresent(value, "shapeType")) return;
   const int shapeType = value->valueForKey("shapeType")->intValue();
   KXModel* shape = makeShape(shapeType);
   if (shape == nullptr) {

@@ -2,10 +2,10 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelLinkTargets.h"
-#include "model/core/detail/KXDocumentValues.h"
 #include "platform/DebugLog.h"
 
 using namespace cc;
@@ -20,7 +20,7 @@ void KXPAttributeSound::setSound(KXModel* sound) {
 }
 
 void KXPAttributeSound::loadConnections(const CCDictionary* links) {
-  if (!kx_detail::isPresent(links, "value")) return;
+  if (!kx_document::isPresent(links, "value")) return;
   const unsigned int id = links->valueForKey("value")->uintValue();
   KXModel* found = KXModelController::sharedInstance()->modelById(id);
   m_sound = asSound(found);

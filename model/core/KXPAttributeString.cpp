@@ -2,7 +2,7 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
-#include "model/core/detail/KXDocumentValues.h"
+#include "model/core/KXDocumentValues.h"
 
 using namespace cc;
 
@@ -22,14 +22,15 @@ void KXPAttributeString::loadValue(const CCDictionary* value) {
   bool hasValue = false;
   m_value.clear();
   for (const CCDictionary::Entry& entry : value->entries()) {
-    const CCString* text = kx_detail::textOf(entry.value);
+    const CCString* text = kx_document::textOf(entry.value);
     const std::string_view key = entry.key;
-    if (kx_detail::readVisible(key, text, visible) || key != "value") continue;
+    if (kx_document::readVisible(key, text, visible) || key != "value") continue;
     hasValue = true;
     if (text != nullptr) m_value = text->m_sString;
   }
   setVisible(visible);
-  if (!hasValue) kx_detail::reportMissingKeys(value, kValueKey, 1, "KXPAttributeString", *this, "read as empty text");
+  if (!hasValue)
+    kx_document::reportMissingKeys(value, kValueKey, 1, {"KXPAttributeString", *this}, "read as empty text");
 }
 
 CCDictionary* KXPAttributeString::saveValue() const {

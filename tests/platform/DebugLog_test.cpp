@@ -26,6 +26,20 @@ TEST(DebugLog, CutsLongTextTo254Characters) {
   EXPECT_EQ(log.text(), std::string(254, 'x') + "\n");
 }
 
+TEST(DebugLog, ALineFormattedOnceIsWrittenAsDebugLogWritesIt) {
+  const std::string longName(300, 'y');
+  for (const std::string& name : {std::string("Hero"), longName}) {
+    LogCapture direct;
+    debugLog("update: %s.%s", name.c_str(), "12");
+    const std::string expected = direct.text();
+    direct.clear();
+    const std::string line = formatDebugLine("update: %s.%s", name.c_str(), "12");
+    writeDebugLine(line);
+    writeDebugLine(line);
+    EXPECT_EQ(direct.text(), expected + expected) << name.size();
+  }
+}
+
 TEST(DebugLog, PassesArgumentTextAndUtf8Through) {
   LogCapture log;
   debugLog("%s", "100% \xd0\xa1hance");

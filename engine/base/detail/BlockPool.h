@@ -1,7 +1,8 @@
 #pragma once
 // Internal to engine/base: fixed-size blocks for the small values a property list turns into by the
-// hundred thousand (strings, dictionaries, arrays). Each thread keeps its own free list; memory goes
-// back to the list, never to the system, and is reused by the next document. Under AddressSanitizer
+// hundred thousand (strings, dictionaries, arrays). Each thread keeps its own blocks, and a value is
+// released on the thread that made it; memory goes back to the pool, never to the system, and is
+// reused by the next document. Under AddressSanitizer
 // the pool steps aside so that every object keeps its own allocation and lifetime errors are caught.
 
 #include <cstddef>
@@ -16,45 +17,78 @@ constexpr bool kPoolBlocks = false;
 constexpr bool kPoolBlocks = true;
 #endif
 
+// The blocks of one size, handed out in address order through a chain of slabs; a block freed waits
+// in a list for the next request. Once none is in use (a document was dropped whole), the list is
+// forgotten and the slabs are handed out from the first again: a list that long, in the order the
+// values were released, would have every request wait for memory long out of the cache. Blocks are
+// released on the thread that made them, as every engine value is.
 template <std::size_t BlockSize>
 class BlockPool {
  public:
   static void* allocate() {
-    FreeBlock*& head = freeList();
-    if (head == nullptr) refill(head);
-    FreeBlock* block = head;
-    head = block->next;
-    return block;
+    State& pool = state();
+    ++pool.live;
+    if (pool.freed != nullptr) {
+      FreeBlock* block = pool.freed;
+      pool.freed = block->next;
+      return block;
+    }
+    if (pool.current == nullptr || pool.used == kBlocksPerSlab) nextSlab(pool);
+    return pool.current + kHeader + kStride * pool.used++;
   }
 
   static void deallocate(void* pointer) {
-    FreeBlock*& head = freeList();
+    State& pool = state();
+    if (--pool.live == 0) {
+      pool.freed = nullptr;
+      pool.current = pool.first;
+      pool.used = 0;
+      return;
+    }
     FreeBlock* block = static_cast<FreeBlock*>(pointer);
-    block->next = head;
-    head = block;
+    block->next = pool.freed;
+    pool.freed = block;
   }
 
  private:
   struct FreeBlock {
     FreeBlock* next;
   };
+
   static constexpr std::size_t kAlignment = alignof(std::max_align_t);
   static constexpr std::size_t kStride = (BlockSize + kAlignment - 1) / kAlignment * kAlignment;
-  // Slabs of about 64 KB.
+  // Slabs of about 64 KB; each starts with the link to the next, its blocks follow.
   static constexpr std::size_t kBlocksPerSlab = kStride >= 65536 ? 1 : 65536 / kStride;
+  static constexpr std::size_t kHeader = kAlignment;
 
-  static FreeBlock*& freeList() {
-    thread_local FreeBlock* head = nullptr;
-    return head;
+  struct State {
+    FreeBlock* freed = nullptr;
+    char* first = nullptr;
+    char* current = nullptr;  // the slab handing out blocks
+    std::size_t used = 0;     // blocks of it handed out
+    std::size_t live = 0;
+  };
+
+  static State& state() {
+    thread_local State pool;
+    return pool;
   }
 
-  static void refill(FreeBlock*& head) {
-    char* slab = static_cast<char*>(::operator new(kStride * kBlocksPerSlab));
-    for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
-      FreeBlock* block = reinterpret_cast<FreeBlock*>(slab + i * kStride);
-      block->next = head;
-      head = block;
+  static char*& linkOf(char* slab) { return *reinterpret_cast<char**>(slab); }
+
+  static void nextSlab(State& pool) {
+    char* next = pool.current == nullptr ? pool.first : linkOf(pool.current);
+    if (next == nullptr) {
+      next = static_cast<char*>(::operator new(kHeader + kStride * kBlocksPerSlab));
+      linkOf(next) = nullptr;
+      if (pool.current == nullptr) {
+        pool.first = next;
+      } else {
+        linkOf(pool.current) = next;
+      }
     }
+    pool.current = next;
+    pool.used = 0;
   }
 };
 

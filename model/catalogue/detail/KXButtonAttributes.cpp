@@ -1,6 +1,6 @@
 #include "model/catalogue/detail/KXButtonAttributes.h"
 
-#include "model/catalogue/detail/KXCatalogueEntries.h"
+#include "model/core/KXDocumentValues.h"
 #include "model/core/KXModel.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeEnum.h"
@@ -28,7 +28,7 @@ void reportUnknownKey(const KXPAttributeEnum* attribute, const Items& items) {
   }
   const KXModel* owner = attribute->owner();
   debugLog("[%s] - %s: \"%s\" holds \"%s\", which is none of its choices; kept", owner->className().c_str(),
-           kx_catalogue::describe(*owner).c_str(), attribute->name().c_str(), key.c_str());
+           kx_document::describe(*owner).c_str(), attribute->name().c_str(), key.c_str());
 }
 
 void placeAfter(KXModel* model, KXPAttribute* attribute, const KXPAttribute* anchor) {
@@ -43,11 +43,22 @@ std::string idKey(const KXModel* model) { return std::to_string(static_cast<int>
 
 void refreshPowerupList(KXPAttributeEnum* selection) {
   if (!KXModelController::autoRefreshEnabled()) return;
+  refreshPowerupList(selection, powerupItems());
+}
+
+std::vector<AssetItem> powerupItems() {
+  const std::vector<KXModel*> assets = KXModelController::sharedInstance()->modelsOfClass("KXModelAssetPowerup");
+  std::vector<AssetItem> items;
+  items.reserve(assets.size());
+  for (const KXModel* asset : assets) items.push_back(AssetItem{asset->name(), idKey(asset)});
+  return items;
+}
+
+void refreshPowerupList(KXPAttributeEnum* selection, const std::vector<AssetItem>& items) {
+  if (!KXModelController::autoRefreshEnabled()) return;
   const std::string chosen = selection->value();
   selection->setValue("");
-  for (const KXModel* asset : KXModelController::sharedInstance()->modelsOfClass("KXModelAssetPowerup")) {
-    selection->addItem(asset->name(), idKey(asset));
-  }
+  for (const AssetItem& item : items) selection->addItem(item.name, item.key);
   selection->setValue(chosen);
 }
 

@@ -33,5 +33,13 @@ std::string idKey(const KXModel* model);
 // refresh is on: one item per power-up asset (key its id) offered with the chosen key set aside, which
 // then comes back.
 void refreshPowerupList(KXPAttributeEnum* selection);
+// The items of that list (caption the asset's Name, key its id), made once for a refresh of many
+// buttons, and the refresh of one button with them.
+struct AssetItem {
+  std::string name;
+  std::string key;
+};
+std::vector<AssetItem> powerupItems();
+void refreshPowerupList(KXPAttributeEnum* selection, const std::vector<AssetItem>& items);
 
 }  // namespace kx_buttons

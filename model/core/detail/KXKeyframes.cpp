@@ -4,7 +4,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "model/core/KXAnimationCurve.h"
-#include "model/core/detail/KXDocumentValues.h"
+#include "model/core/KXDocumentValues.h"
 
 using namespace cc;
 
@@ -15,14 +15,14 @@ void readKeyframes(const CCDictionary* value, const char* key, CurveMap& curves)
 }
 
 void readKeyframeEntries(const CCObject* stored, CurveMap& curves) {
-  const CCArray* entries = arrayOf(stored);
+  const CCArray* entries = kx_document::arrayOf(stored);
   if (entries == nullptr) return;
   CurveMap read;
   CCObject* element = nullptr;
   CCARRAY_FOREACH(entries, element) {
-    const CCDictionary* entry = dictionaryOf(element);
+    const CCDictionary* entry = kx_document::dictionaryOf(element);
     if (entry == nullptr) continue;
-    const CCDictionary* animation = dictionaryOf(entry->objectForKey("animation"));
+    const CCDictionary* animation = kx_document::dictionaryOf(entry->objectForKey("animation"));
     if (animation == nullptr) continue;
     const int state = entry->valueForKey("state")->intValue();
     if (state == -1) continue;

@@ -150,3 +150,20 @@ TEST_F(ButtonKindsTest, TheCharacterListNeverChangesTheStoredCharacter) {
   KXModelObjectButtonCharacterUnlock::refreshAll();
   EXPECT_EQ(log.count("update"), 0u);
 }
+
+TEST_F(ButtonKindsTest, RefreshingEveryCharacterButtonLogsEachButtonsWholeList) {
+  auto* first = new KXModel("KXModelAssetCharacter", "Hero");
+  controller().addModel(first, -1);
+  auto* second = new KXModel("KXModelAssetCharacter", "Sidekick");
+  controller().addModel(second, -1);
+  auto* one = made<KXModelObjectButtonCharacterUnlock>("KXModelObjectButtonCharacterUnlock");
+  auto* other = made<KXModelObjectButtonCharacterUnlock>("KXModelObjectButtonCharacterUnlock");
+  attributeOfKind<KXPAttributeEnum>(other, "Character")->setValue(std::to_string(second->id()));
+  const std::string list = "update\nupdate: Hero." + std::to_string(first->id()) + "\nupdate: Sidekick." +
+                           std::to_string(second->id()) + "\n";
+  testing_support::LogCapture log;
+  KXModelObjectButtonCharacterUnlock::refreshAll();
+  EXPECT_EQ(log.text(), list + list);
+  EXPECT_EQ(one->character(), "");
+  EXPECT_EQ(other->character(), std::to_string(second->id()));
+}
