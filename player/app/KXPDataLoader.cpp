@@ -1,10 +1,18 @@
 #include "player/app/KXPDataLoader.h"
 
+#include <chrono>
 #include <string>
+#include <utility>
 
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
 #include "engine/director/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/CCPlistReader.h"
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCImage.h"
+#include "engine/textures/CCTexture2D.h"
 #include "model/catalogue/KXModelAtlas.h"
 #include "model/catalogue/KXModelComponentHealth.h"
 #include "model/catalogue/KXModelLevelSection.h"
@@ -24,6 +32,9 @@ using namespace cc;
 namespace {
 
 const char* const kDataFolder = "data";
+// Steps from the start of an atlas's decode to adding its frames: 100 ms at 60 frames a second, more
+// than a large atlas takes to decode.
+constexpr size_t kAtlasDecodeSteps = 6;
 const char* const kLoadLink = "Load";
 
 // The navigator's scene replaces the running one; false when it builds none.
@@ -41,10 +52,22 @@ KXPDataLoader* KXPDataLoader::sharedInstance() {
   return &loader;
 }
 
+KXPDataLoader::~KXPDataLoader() { dropAtlases(); }
+
 void KXPDataLoader::restart() {
   m_stage = Stage::kDocument;
-  m_atlasIds.clear();
+  dropAtlases();
+}
+
+void KXPDataLoader::dropAtlases() {
+  for (AtlasLoad& atlas : m_atlases) {
+    if (!atlas.texture.valid()) continue;
+    if (CCImage* image = atlas.texture.get()) image->release();
+  }
+  m_atlases.clear();
+  m_nextDecode = 0;
   m_nextAtlas = 0;
+  m_atlasSteps = 0;
 }
 
 void KXPDataLoader::step() {
@@ -82,21 +105,74 @@ void KXPDataLoader::completeDocument() {
   KXPlatformController::sharedInstance();
   KXAdController::sharedInstance()->initAdNetworks();
   debugLog("Start Atlas loading");
-  m_atlasIds.clear();
-  m_nextAtlas = 0;
-  for (const KXModel* atlas : controller->modelsOfClass(KXModelAtlas::kClassName)) m_atlasIds.push_back(atlas->id());
-  m_stage = m_atlasIds.empty() ? Stage::kFinish : Stage::kAtlases;
+  dropAtlases();
+  for (const KXModel* model : controller->modelsOfClass(KXModelAtlas::kClassName)) {
+    AtlasLoad atlas;
+    atlas.id = model->id();
+    atlas.plist = std::string(kDataFolder) + "/atlases/atlas_ID" + std::to_string(atlas.id) + ".plist";
+    m_atlases.push_back(std::move(atlas));
+  }
+  m_stage = m_atlases.empty() ? Stage::kFinish : Stage::kAtlases;
+}
+
+void KXPDataLoader::startAtlasDecode(AtlasLoad& atlas) {
+  CCFileUtils* files = CCFileUtils::sharedFileUtils();
+  // A missing plist is left to the sprite-frame cache, which reports it.
+  if (!files->isFileExist(atlas.plist)) return;
+  CCDictionary* plist = CCPlistReader::readDictionary(atlas.plist);
+  if (plist == nullptr) {
+    atlas.readable = false;
+    return;
+  }
+  const CCDictionary* metadata = dynamic_cast<const CCDictionary*>(plist->objectForKey("metadata"));
+  const std::string textureName = metadata != nullptr ? metadata->valueForKey("textureFileName")->getCString() : "";
+  plist->release();
+  // Without a named texture (or with one that is not usable) the cache finds and reports it.
+  if (textureName.empty()) return;
+  const std::string texturePath = files->fullPathFromRelativeFile(textureName, atlas.plist);
+  std::string bytes;
+  if (texturePath.empty() || !files->isFileExist(texturePath) || !files->getFileData(texturePath, bytes)) return;
+  // Only the decoder runs on the worker: it touches no shared state, and writes its one line only for
+  // a picture that does not decode.
+  atlas.texture = std::async(std::launch::async, [bytes = std::move(bytes), texturePath]() -> CCImage* {
+    auto* image = new CCImage();
+    if (!image->initWithImageData(bytes.data(), bytes.size(), texturePath.c_str())) {
+      image->release();
+      return nullptr;
+    }
+    return image;
+  });
+}
+
+void KXPDataLoader::addAtlas(AtlasLoad& atlas) {
+  debugLog("loading atlas");
+  debugLog("%s", atlas.plist.c_str());
+  CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+  if (!atlas.readable) return;  // its line is written
+  if (!atlas.texture.valid()) {
+    frames->addSpriteFramesWithFile(atlas.plist.c_str());
+    return;
+  }
+  // Ready by now unless the machine is far slower than the frames: then this step waits for it.
+  CCImage* image = atlas.texture.get();
+  if (image == nullptr) {
+    debugLog("[KXPDataLoader] - atlas %s: its texture does not decode; no frames from it", atlas.plist.c_str());
+    return;
+  }
+  auto* texture = new CCTexture2D();
+  if (texture->initWithImage(image)) frames->addSpriteFramesWithFile(atlas.plist.c_str(), texture);
+  texture->release();
+  image->release();
 }
 
 void KXPDataLoader::loadNextAtlas() {
-  if (m_nextAtlas < m_atlasIds.size()) {
-    const unsigned int id = m_atlasIds[m_nextAtlas++];
-    debugLog("loading atlas");
-    const std::string path = std::string(kDataFolder) + "/atlases/atlas_ID" + std::to_string(id) + ".plist";
-    debugLog("%s", path.c_str());
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path.c_str());
-  }
-  if (m_nextAtlas >= m_atlasIds.size()) m_stage = Stage::kFinish;
+  // One decode starts each step, and the frames of each atlas are added a fixed number of steps after
+  // its decode started: the count of frames does not depend on how fast the machine decodes, and at 60
+  // frames a second the picture has long been decoded by then.
+  const size_t step = m_atlasSteps++;
+  if (m_nextDecode < m_atlases.size()) startAtlasDecode(m_atlases[m_nextDecode++]);
+  if (m_nextAtlas < m_nextDecode && step >= m_nextAtlas + kAtlasDecodeSteps) addAtlas(m_atlases[m_nextAtlas++]);
+  if (m_nextAtlas >= m_atlases.size()) m_stage = Stage::kFinish;
 }
 
 void KXPDataLoader::finish() {

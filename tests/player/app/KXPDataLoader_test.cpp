@@ -74,7 +74,7 @@ size_t exactly(const LogCapture& log, const std::string& text) {
 
 }  // namespace
 
-TEST_F(DataLoaderTest, EachStepReadsOneFileAndTheCompletionRunsInItsOrderOneAtlasAStep) {
+TEST_F(DataLoaderTest, EachStepReadsOneFileAndTheCompletionRunsInItsOrderWithTheAtlasesAtFixedSteps) {
   models().createModel(KXModelGeneralSettings::kClassName);
   KXNode* start = startNode();
   lead(start, "Load", uiNode("Menu"));
@@ -103,9 +103,12 @@ TEST_F(DataLoaderTest, EachStepReadsOneFileAndTheCompletionRunsInItsOrderOneAtla
   const int counter = purchase->intervalCounter();
   purchase->countDown();
 
+  // An atlas's frames come six steps after its decode started, one decode started a step.
   log.clear();
   const std::string first = "data/atlases/atlas_ID" + std::to_string(firstAtlas) + ".plist";
   const std::string second = "data/atlases/atlas_ID" + std::to_string(secondAtlas) + ".plist";
+  for (int i = 0; i < 6; ++i) m_loader.step();
+  EXPECT_EQ(exactly(log, first), 0u);
   m_loader.step();
   EXPECT_EQ(exactly(log, first), 1u);
   EXPECT_EQ(exactly(log, second), 0u);
