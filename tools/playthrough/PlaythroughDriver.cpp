@@ -23,6 +23,8 @@ using namespace cc;
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+// The mouse of the events the driver sends; the window system's own mouse is another one.
+constexpr Uint32 kDriverMouse = 0x504c4159;
 // A press and its release are this many frames apart.
 constexpr int kTapFrames = 2;
 
@@ -55,6 +57,35 @@ void settleWindowSystem() {
   SDL_PumpEvents();
 }
 
+// The test display is shared: other programs' windows come and go, take the focus and cross the
+// pointer. The run sees only the input the script sends, and no focus change (a lost focus would
+// cancel a tap half way).
+int SDLCALL onlyScriptInput(void* unused, SDL_Event* event) {
+  (void)unused;
+  switch (event->type) {
+    case SDL_MOUSEMOTION:
+      return event->motion.which == kDriverMouse ? 1 : 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return event->button.which == kDriverMouse ? 1 : 0;
+    case SDL_MOUSEWHEEL:
+      return 0;
+    case SDL_WINDOWEVENT:
+      switch (event->window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+          return 0;
+        default:
+          return 1;
+      }
+    default:
+      return 1;
+  }
+}
+
 }  // namespace
 
 PlaythroughDriver::PlaythroughDriver(const PlaythroughScript& script, std::FILE* out, std::string screenshotFolder)
@@ -62,6 +93,7 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughScript& script, std::FILE*
 
 void PlaythroughDriver::install() {
   CCDirector::sharedDirector()->setFrameClock(this);
+  SDL_SetEventFilter(&onlyScriptInput, nullptr);
   CCEGLView* view = CCEGLView::sharedOpenGLView();
   if (view->isHeadless() || !view->isOpenGLReady()) {
     std::fprintf(m_out, "FAIL: the player has no window with OpenGL 2.1 (a play-through needs a display)\n");
@@ -298,6 +330,7 @@ void PlaythroughDriver::pushMouse(int type, float x, float y, float previousX, f
   event.type = static_cast<Uint32>(type);
   const Uint32 windowId = window() != nullptr ? SDL_GetWindowID(window()) : 0;
   if (type == SDL_MOUSEMOTION) {
+    event.motion.which = kDriverMouse;
     event.motion.windowID = windowId;
     event.motion.state = SDL_BUTTON_LMASK;
     event.motion.x = windowX;
@@ -305,6 +338,7 @@ void PlaythroughDriver::pushMouse(int type, float x, float y, float previousX, f
     event.motion.xrel = windowX - previousWindowX;
     event.motion.yrel = windowY - previousWindowY;
   } else {
+    event.button.which = kDriverMouse;
     event.button.windowID = windowId;
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;

@@ -20,7 +20,9 @@ class PlaythroughDriver : public cc::CCFrameClock {
   // Reports go to out, one line each. Screenshot files are relative to screenshotFolder.
   PlaythroughDriver(const PlaythroughScript& script, std::FILE* out, std::string screenshotFolder);
 
-  // Becomes the director's frame clock; fails the run at once when the player has no window to drive.
+  // Becomes the director's frame clock and lets only the script's input reach the player (no focus
+  // changes or pointer of the shared display); fails the run at once when the player has no window to
+  // drive.
   void install();
 
   double now() override;
