@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# play.sh: builds the player (optimised) and runs it on the bundled example game.
+# play.sh: builds the player (optimised) and runs it on the bundled example game, in a window.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$top/build/release"}
