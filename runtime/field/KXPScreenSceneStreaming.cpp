@@ -81,7 +81,8 @@ std::vector<int> KXPScreenScene::sectionsAtDistance(float distance, bool respect
     if (section->isInitSection() || section->isMuted()) continue;
     const float start = section->startDistance();
     const float end = section->endDistance();
-    const bool qualifies = (start <= distance && end > distance) || (start <= distance && end < 0.0f) || section->isSolo();
+    const bool qualifies =
+        (start <= distance && end > distance) || (start <= distance && end < 0.0f) || section->isSolo();
     if (!qualifies || (respectCooldown && section->cooldownCounter() > 0)) continue;
     found.push_back(static_cast<int>(i));
   }
@@ -220,8 +221,7 @@ void KXPScreenScene::createChild(KXSectionQueueEntry& entry, KXModelObject* mode
     m_camera->addChild(group, model->zDepth());
     group->setLayer(m_camera);
     entry.created->addObject(group);
-  } else if (KXPObject* object =
-                 createQueuedObject(model, static_cast<int>(entry.section->id()), entry.offset, true)) {
+  } else if (KXPObject* object = createQueuedObject(model, static_cast<int>(entry.section->id()), entry.offset, true)) {
     entry.created->addObject(object);
   }
 }
@@ -243,7 +243,7 @@ void KXPScreenScene::buildLinkers(KXSectionQueueEntry& entry) {
     }
     if (a == nullptr || b == nullptr || a == b) {
       reportLinker(*linker, a == b && a != nullptr ? "both ends are one object; nothing is linked"
-                                                    : "an end was not made in its section; nothing is linked");
+                                                   : "an end was not made in its section; nothing is linked");
       continue;
     }
     auto* assetB = dynamic_cast<KXPObjectAsset*>(b);
@@ -345,7 +345,8 @@ KXPObject* KXPScreenScene::createObjectForModel(KXModelObject* model, CCNode* de
   if (destination != nullptr) {
     if (object == nullptr) return nullptr;
     // The destination's turn is taken whole (any quadrant), so an arrival faces the way it does.
-    takeTransform(object, CCAffineTransformConcat(object->nodeToParentTransform(), destination->nodeToParentTransform()));
+    takeTransform(object,
+                  CCAffineTransformConcat(object->nodeToParentTransform(), destination->nodeToParentTransform()));
   }
   if (object == nullptr) return nullptr;
   object->setLayer(m_camera);
@@ -358,7 +359,8 @@ void KXPScreenScene::addSpawnedObject(KXPObject* object, CCNode* spawner) {
   if (object == nullptr || m_camera == nullptr) return;
   int zOrder = kSpawnedObjectZ;
   if (spawner != nullptr) {
-    const CCAffineTransform t = CCAffineTransformConcat(spawner->nodeToWorldTransform(), m_camera->worldToNodeTransform());
+    const CCAffineTransform t =
+        CCAffineTransformConcat(spawner->nodeToWorldTransform(), m_camera->worldToNodeTransform());
     if (std::isnan(t.tx) || std::isnan(t.ty)) return;
     takeTransform(object, t);
     zOrder = object->getZOrder();
@@ -424,7 +426,8 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
     float t = 0.0f;
     // s runs from the near end of the probe (0) to its far end (1): beyond 1, the whole probe lies
     // past the edge.
-    if (ccpLineIntersect(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1], &s, &t) && s > 1.0f) {
+    if (ccpLineIntersect(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1], &s, &t) &&
+        s > 1.0f) {
       object->setState(KXPObjectStateRemoved);
       return;
     }
