@@ -292,9 +292,13 @@ void KXPScreenScene::requestPhysicsChange(CCObject* requester, std::function<voi
   if (m_physics != nullptr) m_physics->requestPhysicsChange(requester, std::move(change));
 }
 
+bool KXPScreenScene::isStepping() const {
+  const b2World* world = physicsWorld();
+  return world != nullptr && world->IsLocked();
+}
+
 bool KXPScreenScene::deferPastStep(std::function<void()> call) {
-  b2World* world = physicsWorld();
-  if (world == nullptr || !world->IsLocked()) return false;
+  if (!isStepping()) return false;
   m_physics->requestPhysicsChange(this, std::move(call));
   return true;
 }
@@ -400,7 +404,7 @@ void KXPScreenScene::startLevel() {
 
 void KXPScreenScene::completeCreationQueue(const char* logLine) {
   // Until every queued section is complete: a call that finishes one section may leave others.
-  while (!m_creationQueue.empty()) {
+  while (!m_creationQueue.empty() && !isStepping()) {
     debugLog("%s", logLine);
     updateObjectCreationQueue();
   }

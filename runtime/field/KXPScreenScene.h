@@ -209,7 +209,7 @@ class KXPScreenScene : public KXPScreen, public KXPPhysicsHost {
   // The first section queued at nextSectionStart and created completely.
   void startObjectCreationQueue();
   // One block of at most 20 child models of the front section; true when the queue was empty or a
-  // section was finished (its linkers built).
+  // section was finished (its linkers built). Not allowed during a physics step (it answers false).
   bool updateObjectCreationQueue();
   std::size_t creationQueueLength() const { return m_creationQueue.size(); }
   // An object of a section's model at its position plus the offset, on the camera with its body; null
@@ -295,6 +295,8 @@ class KXPScreenScene : public KXPScreen, public KXPPhysicsHost {
   void completeCreationQueue(const char* logLine);
   // Inside a physics step the call is kept and made after it; answers whether it was kept.
   bool deferPastStep(std::function<void()> call);
+  // The world is inside Step (a contact callback is running).
+  bool isStepping() const;
   // The objects pause, power-ups expire, progress is saved, the switches clear and the overlay's
   // buttons are disabled.
   void enterGameOver();

@@ -3,6 +3,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -155,6 +156,9 @@ void KXPScreenScene::startObjectCreationQueue() {
 
 bool KXPScreenScene::updateObjectCreationQueue() {
   if (m_creationQueue.empty()) return true;
+  assert(!isStepping() && "the creation queue runs outside the physics step");
+  // Linkers make joints, which a stepping world refuses.
+  if (isStepping()) return false;
   KXSectionQueueEntry entry = m_creationQueue.front();
   m_creationQueue.pop_front();
   const unsigned long long run = m_levelRun;
@@ -315,8 +319,9 @@ KXPObject* KXPScreenScene::createQueuedObject(KXModelObject* model, int sectionI
     // Characters come only from the picked section; the factory handed this one to the controller,
     // which lets it go again so that it counts as no character.
     object->setState(KXPObjectStateRemoved);
-    if (auto* character = dynamic_cast<KXPControlledCharacter*>(object); character != nullptr && m_inputController) {
-      m_inputController->removeCharacter(character);
+    KXPInputController* controller = KXPInputController::existingInstance();
+    if (auto* character = dynamic_cast<KXPControlledCharacter*>(object); character != nullptr && controller) {
+      controller->removeCharacter(character);
     }
     return nullptr;
   }
