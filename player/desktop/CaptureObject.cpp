@@ -57,6 +57,9 @@ void CaptureObject::handleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
       keyUp(event.key);
       break;
+    case SDL_JOYDEVICEADDED:
+      joystickAdded(event.jdevice.which);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       padAdded(event.cdevice.which);
       break;
@@ -105,6 +108,14 @@ CaptureObject::Pad* CaptureObject::playingPad() { return m_pads.empty() ? nullpt
 const char* CaptureObject::padName(const Pad& pad) {
   const char* name = SDL_GameControllerName(pad.controller);
   return name != nullptr ? name : "unnamed pad";
+}
+
+void CaptureObject::joystickAdded(int deviceIndex) {
+  // Game controllers announce themselves again as such; any other joystick has no layout to read.
+  if (SDL_IsGameController(deviceIndex)) return;
+  const char* name = SDL_JoystickNameForIndex(deviceIndex);
+  debugLog("[CaptureObject] - joystick \"%s\": SDL knows no gamepad layout for it; it is not read",
+           name != nullptr ? name : "unnamed");
 }
 
 void CaptureObject::padAdded(int deviceIndex) {
@@ -201,6 +212,7 @@ void CaptureObject::install() {
   std::unique_ptr<InstalledInput>& input = installedInput();
   if (input) return;
   input = std::make_unique<InstalledInput>();
+  input->handler.checkKeyBindings();
   input->capture.startGamepads();
   CCEGLView::sharedOpenGLView()->setEventHook([](const SDL_Event& event) {
     if (CaptureObject* capture = installed()) capture->handleEvent(event);

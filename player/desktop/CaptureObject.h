@@ -23,7 +23,8 @@ class EventHandler;
 // (those present at start announce themselves the same way). One pad plays at a time, the first one
 // plugged in; another waits until it is the first. Unplugging the playing pad releases what it held.
 // Axis moves inside the dead zone reach the game once, as the move that enters it, so a stick resting
-// near its centre does not keep cancelling the keyboard's movement.
+// near its centre does not keep cancelling the keyboard's movement. A joystick SDL has no gamepad
+// layout for is not read (it would number its buttons and axes its own way).
 //
 // Main thread only.
 class CaptureObject {
@@ -61,6 +62,7 @@ class CaptureObject {
 
   void keyDown(const SDL_KeyboardEvent& key);
   void keyUp(const SDL_KeyboardEvent& key);
+  void joystickAdded(int deviceIndex);
   void padAdded(int deviceIndex);
   void padRemoved(SDL_JoystickID id);
   void padButton(const SDL_ControllerButtonEvent& event, bool pressed);

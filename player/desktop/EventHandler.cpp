@@ -80,6 +80,8 @@ void EventHandler::reportUnreachableBindings(const KXModelGeneralSettings* setti
   }
 }
 
+void EventHandler::checkKeyBindings() { reportUnreachableBindings(KXModelGeneralSettings::current()); }
+
 EventHandler::Route EventHandler::routePress(int code, bool escape, HeldCode& held) {
   if (KXPScreen* top = KXPScreen::topScreen()) {
     // A button's press may take its screen off the stage: the screen stays valid for the release.

@@ -40,6 +40,9 @@ class EventHandler : public OIS::KeyListener, public OIS::JoyStickListener {
   bool keyReleased(const OIS::KeyEvent& event) override;
   // Every key held is forgotten without a release (the input path closes).
   void forgetHeldKeys();
+  // Logs each of the general settings' bindings that no key of the keyboard gives, once per binding
+  // and code (a press checks them again: the document may have been read anew).
+  void checkKeyBindings();
   // How many document key codes are held.
   std::size_t heldKeyCount() const { return m_held.size(); }
 

@@ -187,7 +187,7 @@ TEST_F(PadTest, OfTwoPadsTheFirstPlaysAndTheOtherTakesOverFromRestWhenItIsUnplug
   EXPECT_EQ(heard(KXInputActionJump), kPressed);
 }
 
-TEST_F(PadTest, APadThatCannotBeOpenedIsLoggedAndEventsOfUnknownPadsAreIgnored) {
+TEST_F(PadTest, PadsThatCannotBeReadAreLoggedOnceAndEventsOfUnknownPadsAreIgnored) {
   play();
   LogCapture log;
   SDL_Event event;
@@ -196,6 +196,12 @@ TEST_F(PadTest, APadThatCannotBeOpenedIsLoggedAndEventsOfUnknownPadsAreIgnored) 
   event.cdevice.which = 99;
   CaptureObject::installed()->handleEvent(event);
   EXPECT_EQ(log.count("[CaptureObject] - gamepad 99: cannot be opened"), 1u) << log.text();
+  EXPECT_EQ(CaptureObject::installed()->gamepadCount(), 0u);
+
+  // A joystick without a gamepad layout is named once and not read.
+  SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 3, 4, 1);
+  step(0.0f);
+  EXPECT_EQ(log.count("joystick \"Virtual Flight Stick\": SDL knows no gamepad layout for it"), 1u) << log.text();
   EXPECT_EQ(CaptureObject::installed()->gamepadCount(), 0u);
 
   SDL_zero(event);

@@ -7,6 +7,7 @@
 
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/core/KXPAttributeKey.h"
+#include "player/desktop/CaptureObject.h"
 #include "runtime/field/KXPScreenScene.h"
 #include "runtime/flow/KXPInputController.h"
 #include "runtime/screens/KXPScreenUi.h"
@@ -210,12 +211,19 @@ TEST_F(KeyboardTest, BindingsInTheirOrderAndBindingsNoKeyGivesLoggedOnce) {
   bind("Shoot Key", 0x01000004);  // the main Return key's code: the keyboard table gives it no key
   bind("Rotate Left Key", 12345);
   LogCapture log;
-  tap(SDL_SCANCODE_J);
-  tap(SDL_SCANCODE_J);
-  EXPECT_EQ(actionsHeard(), Actions{KXInputActionMoveLeft}) << "the first equal binding decides";
+  // As the player starts: the bindings are checked when the input path is installed.
+  CaptureObject::uninstall();
+  CaptureObject::install();
   EXPECT_EQ(log.count("key binding \"Shoot Key\": 16777220 is no key of the keyboard; the binding never acts"), 1u)
       << log.text();
   EXPECT_EQ(log.count("key binding \"Rotate Left Key\": 12345 is no key of the keyboard"), 1u);
+  tap(SDL_SCANCODE_J);
+  tap(SDL_SCANCODE_J);
+  EXPECT_EQ(actionsHeard(), Actions{KXInputActionMoveLeft}) << "the first equal binding decides";
+  EXPECT_EQ(log.count("is no key of the keyboard"), 2u) << "once each";
+  bind("Rotate Left Key", 54321);
+  tap(SDL_SCANCODE_J);
+  EXPECT_EQ(log.count("key binding \"Rotate Left Key\": 54321 is no key of the keyboard"), 1u) << "a new code anew";
 
   // Keys outside the table give 0, so they all match a binding of 0 and nothing else.
   forgetHeard();
