@@ -160,7 +160,8 @@ void EventHandler::forgetHeldKeys() {
 
 KXPInputController* EventHandler::gamepadController() {
   if (KXPScreenNavigator::sharedInstance()->currentScreenScene() == nullptr) return nullptr;
-  // The running field's characters, motors and listeners are on the newest controller.
+  // The newest controller holds the running field's characters, motors and listeners: a field that
+  // makes a controller of its own makes the newest one.
   return KXPInputController::existingInstance();
 }
 
