@@ -60,8 +60,11 @@ class PadTest : public DesktopInputTest {
   FakeCharacter* play() {
     sceneNode("Cave");
     EXPECT_NE(showField("Cave", ""), nullptr);
+    // The field's own controller, which input reaches from now on.
+    KXPInputController* controller = KXPInputController::sharedInstance();
+    listenOn(controller);
     FakeCharacter* character = FakeCharacter::create();
-    KXPInputController::sharedInstance()->addCharacter(character);
+    controller->addCharacter(character);
     return character;
   }
 };

@@ -13,6 +13,7 @@
 
 class KXModelGeneralSettings;
 class KXModelObjectButton;
+class KXPInputController;
 class KXPObjectButton;
 class KXPScreen;
 
@@ -34,6 +35,9 @@ class DesktopInputTest : public screen_testing::ScreenTest {
   const std::vector<bool>& heard(int action) const { return m_listeners[static_cast<std::size_t>(action)].calls; }
   // The actions that heard anything, in id order.
   std::vector<int> actionsHeard() const;
+  // The recorders listen on the controller too: a game field makes a controller of its own, which
+  // starts without listeners.
+  void listenOn(KXPInputController* controller);
   void forgetHeard();
 
   // One key event through the view, as the loop's pump hands it over.
