@@ -215,6 +215,8 @@ class KXPObjectAsset : public KXPObject, public KXPActionListener {
   void setSpawnCooldown(float seconds) { m_spawnCooldown = seconds; }
   void setResetCooldownOnTrigger(bool reset) { m_resetCooldownOnTrigger = reset; }
   void setIdleSound(KXModelSound* sound) { m_idleSound = sound; }
+  // Kinds with an update of their own take the death mark themselves.
+  void clearDeathMark() { m_pendingDeath = false; }
   KXModelSound* idleSound() const { return m_idleSound; }
 
   // The fixture definition the body creation uses for a shape at the node's scale: density 0.1,
