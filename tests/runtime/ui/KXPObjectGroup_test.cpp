@@ -1,0 +1,171 @@
+#include "runtime/ui/KXPObjectGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/CCNode.h"
+#include "model/catalogue/KXModelObject.h"
+#include "model/catalogue/KXModelObjectAssetCharacter.h"
+#include "model/catalogue/KXModelObjectGroup.h"
+#include "tests/runtime/support/RuntimeTestSupport.h"
+
+using namespace cc;
+using namespace runtime_testing;
+
+namespace {
+
+// An object that plays a model, as the asset kinds do.
+class PlayingObject : public KXPObject {
+ public:
+  static PlayingObject* create(KXModel* played) {
+    PlayingObject* object = new PlayingObject();
+    object->init();
+    object->m_played = played;
+    object->autorelease();
+    return object;
+  }
+  KXModel* model() const override { return m_played; }
+
+ private:
+  KXModel* m_played = nullptr;
+};
+
+class GroupTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    m_layer = CCNode::create();
+    m_layer->retain();
+  }
+  void TearDown() override {
+    m_layer->release();
+    RuntimeTest::TearDown();
+  }
+
+  // A sorting group of count object models.
+  KXModelObjectGroup* groupModel(int count, const std::string& direction = "gAxisX",
+                                 const std::string& order = "gSortDesc") {
+    KXModelObjectGroup* model = made<KXModelObjectGroup>();
+    setBool(model, "Auto Depth Sorting", true);
+    setKey(model, "Sort Direction", direction);
+    setKey(model, "Sort Order", order);
+    for (int i = 0; i < count; ++i) {
+      KXModelObject* member = made<KXModelObject>();
+      model->addObject(member);
+      m_members.push_back(member);
+    }
+    return model;
+  }
+
+  // An object on the layer at (x, y) with that z-order.
+  KXPObject* place(KXModel* played, float x, float y, int z) {
+    KXPObject* object = PlayingObject::create(played);
+    object->setPosition(x, y);
+    m_layer->addChild(object, z);
+    return object;
+  }
+
+  KXPObjectGroup* group(KXModelObjectGroup* model) {
+    KXPObjectGroup* node = KXPObjectGroup::create(model);
+    node->setLayer(m_layer);
+    m_layer->addChild(node);
+    return node;
+  }
+
+  CCNode* m_layer = nullptr;
+  std::vector<KXModelObject*> m_members;
+};
+
+}  // namespace
+
+TEST_F(GroupTest, MembersGetConsecutiveZOrdersAlongTheAxisInTheOrderAsked) {
+  struct Case {
+    const char* direction;
+    const char* order;
+    int expected[3];  // z of a, b, c
+  };
+  // a at (30, 5), b at (10, 15), c at (20, 25); "gSortAsc" puts larger coordinates first.
+  const Case cases[] = {{"gAxisX", "gSortDesc", {10002, 10000, 10001}},
+                        {"gAxisX", "gSortAsc", {10000, 10002, 10001}},
+                        {"gAxisY", "gSortDesc", {10000, 10001, 10002}},
+                        {"gAxisY", "gSortAsc", {10002, 10001, 10000}}};
+  for (const Case& c : cases) {
+    m_layer->removeAllChildren();
+    m_members.clear();
+    KXModelObjectGroup* model = groupModel(3, c.direction, c.order);
+    KXPObject* a = place(m_members[0], 30.0f, 5.0f, 20000);
+    KXPObject* b = place(m_members[1], 10.0f, 15.0f, 20000);
+    KXPObject* c3 = place(m_members[2], 20.0f, 25.0f, 20000);
+    KXPObject* stranger = place(made<KXModelObject>(), 0.0f, 0.0f, 20000);
+    KXPObjectGroup* node = group(model);
+    EXPECT_EQ(node->kind(), static_cast<unsigned int>(KXPObjectKindGroup));
+    EXPECT_EQ(node->model(), model);
+    node->update(1.0f / 60.0f);
+    const std::string what = std::string(c.direction) + " " + c.order;
+    EXPECT_EQ(a->getZOrder(), c.expected[0]) << what;
+    EXPECT_EQ(b->getZOrder(), c.expected[1]) << what;
+    EXPECT_EQ(c3->getZOrder(), c.expected[2]) << what;
+    EXPECT_EQ(stranger->getZOrder(), 20000) << what;
+  }
+}
+
+TEST_F(GroupTest, TheLowestZOrderOfTheMembersIsWhereTheOrderStarts) {
+  KXModelObjectGroup* model = groupModel(3);
+  KXPObject* a = place(m_members[0], 30.0f, 0.0f, 7);
+  KXPObject* b = place(m_members[1], 10.0f, 0.0f, 3);
+  KXPObject* c = place(m_members[2], 20.0f, 0.0f, 20000);
+  group(model)->update(0.0f);
+  EXPECT_EQ(b->getZOrder(), 3);
+  EXPECT_EQ(c->getZOrder(), 4);
+  EXPECT_EQ(a->getZOrder(), 5);
+}
+
+TEST_F(GroupTest, CharactersJoinAGroupThatHoldsACharacter) {
+  KXModelObjectGroup* model = groupModel(1);
+  model->addObject(made<KXModelObjectAssetCharacter>());
+  KXPObject* member = place(m_members[0], 50.0f, 0.0f, 20000);
+  KXPObject* character = place(nullptr, 10.0f, 0.0f, 20000);
+  character->setKind(KXPObjectKindCharacter);
+  KXPObject* unit = place(nullptr, 0.0f, 0.0f, 20000);
+  unit->setKind(KXPObjectKindCharacter | KXPObjectKindSpawnedCopy);
+  group(model)->update(0.0f);
+  EXPECT_EQ(character->getZOrder(), 10000);
+  EXPECT_EQ(member->getZOrder(), 10001);
+  EXPECT_EQ(unit->getZOrder(), 20000);
+}
+
+TEST_F(GroupTest, AGroupThatDoesNotSortLeavesTheZOrdersAlone) {
+  KXModelObjectGroup* single = groupModel(1);
+  KXPObject* alone = place(m_members[0], 0.0f, 0.0f, 20000);
+  group(single)->update(0.0f);
+  EXPECT_EQ(alone->getZOrder(), 20000);
+
+  KXModelObjectGroup* off = groupModel(2);
+  setBool(off, "Auto Depth Sorting", false);
+  KXPObject* first = place(m_members[1], 5.0f, 0.0f, 20000);
+  KXPObject* second = place(m_members[2], 1.0f, 0.0f, 20000);
+  group(off)->update(0.0f);
+  EXPECT_EQ(first->getZOrder(), 20000);
+  EXPECT_EQ(second->getZOrder(), 20000);
+
+  // Without a layer there is nothing to sort.
+  KXPObjectGroup* loose = KXPObjectGroup::create(groupModel(2));
+  loose->update(0.0f);
+  EXPECT_EQ(KXPObjectGroup::create(nullptr), nullptr);
+}
+
+TEST_F(GroupTest, MembersAtTheSamePlaceKeepTheirLayerOrderFromUpdateToUpdate) {
+  KXModelObjectGroup* model = groupModel(3);
+  KXPObject* a = place(m_members[0], 10.0f, 0.0f, 20000);
+  KXPObject* b = place(m_members[1], 10.0f, 0.0f, 20000);
+  KXPObject* c = place(m_members[2], 10.0f, 0.0f, 20000);
+  KXPObjectGroup* node = group(model);
+  for (int i = 0; i < 3; ++i) {
+    node->update(0.0f);
+    EXPECT_EQ(a->getZOrder(), 10000);
+    EXPECT_EQ(b->getZOrder(), 10001);
+    EXPECT_EQ(c->getZOrder(), 10002);
+  }
+}
