@@ -16,6 +16,7 @@
 #include "platform/SteamApi.h"
 #include "player/app/KXPAppDelegate.h"
 #include "player/app/KXPAppSeams.h"
+#include "player/desktop/CaptureObject.h"
 #include "player/desktop/KXPWindowModes.h"
 #include "runtime/flow/KXPInputController.h"
 #include "services/progress/KXPSettingsController.h"
@@ -72,9 +73,8 @@ void KXPDesktopPlayer::installInputPath() {
   // The first shared input controller makes the run's one keypad registration, through which the back
   // key (Escape, from the view) reaches the running screen; menus take no controller of their own.
   KXPInputController::sharedInstance();
-  // Keyboard and gamepad events are translated for the input controller here; nothing reads them yet,
-  // and nothing is delivered twice: the view only turns Escape into the keypad's back.
-  CCEGLView::sharedOpenGLView()->setEventHook([](const SDL_Event& event) { (void)event; });
+  // Keys and pads reach the game through this one path, Escape's back included.
+  CaptureObject::install();
 }
 
 int KXPDesktopPlayer::run(KXPAppDelegate& application, const Options& options) {
@@ -109,6 +109,8 @@ int KXPDesktopPlayer::run(KXPAppDelegate& application, const Options& options) {
   if (KXPSettingsController* current = KXPSettingsController::existingInstance()) {
     if (current->isLoaded()) current->save();
   }
+  // Held keys keep their screens: they go before the scenes do.
+  CaptureObject::uninstall();
   application.shutdown();
   controller->clean();
   CCEGLView::purgeSharedOpenGLView();

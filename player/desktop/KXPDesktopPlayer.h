@@ -30,7 +30,8 @@ class KXPDesktopPlayer {
   static void writeSteamLine(std::FILE* out, bool started);
 
   // Where keyboard and gamepad events reach the game: the view's event hook, which sees every SDL event
-  // before the view. The view itself turns the mouse into touches and Escape into the keypad's back,
-  // which the shared input controller's keypad registration, made here, hands to the running screen.
+  // before the view, feeds the run's CaptureObject. The view itself turns the mouse into touches; the
+  // keypad's back that Escape sends reaches the running screen through the shared input controller's
+  // keypad registration, made here.
   static void installInputPath();
 };
