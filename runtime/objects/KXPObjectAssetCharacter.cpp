@@ -369,7 +369,7 @@ void KXPObjectAssetCharacter::die() {
       setFlag(KXPCharacterFlagShooting, false);
       if (m_bulletSpawner != nullptr) m_bulletSpawner->setSpawnTriggered(false);
     } else {
-      controller->actionReleased(8, nullptr);
+      controller->actionReleased(KXInputActionShoot, nullptr);
     }
   }
   setMoveInput(0.0f, 0.0f);
