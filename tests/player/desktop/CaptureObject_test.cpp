@@ -59,7 +59,10 @@ class PadTest : public DesktopInputTest {
   // A running field with one character on the controller that input reaches.
   FakeCharacter* play() {
     sceneNode("Cave");
-    EXPECT_NE(showField("Cave", ""), nullptr);
+    KXPScreenScene* field = showField("Cave", "");
+    EXPECT_NE(field, nullptr);
+    // The field plays on a controller of its own, which is the one pads reach.
+    if (field != nullptr) listenOn(field->inputController());
     FakeCharacter* character = FakeCharacter::create();
     KXPInputController::sharedInstance()->addCharacter(character);
     return character;

@@ -19,11 +19,14 @@ void DesktopInputTest::SetUp() {
   ScreenTest::SetUp();
   m_settings = made<KXModelGeneralSettings>();
   // As at start-up: the run's controller and its keypad registration, then the input path.
-  KXPInputController* controller = KXPInputController::sharedInstance();
+  listenOn(KXPInputController::sharedInstance());
+  CaptureObject::install();
+}
+
+void DesktopInputTest::listenOn(KXPInputController* controller) {
   for (int action = 1; action <= 10; ++action) {
     controller->addActionListener(&m_listeners[static_cast<std::size_t>(action)], action);
   }
-  CaptureObject::install();
 }
 
 void DesktopInputTest::TearDown() {

@@ -14,6 +14,7 @@
 class KXModelGeneralSettings;
 class KXModelObjectButton;
 class KXPObjectButton;
+class KXPInputController;
 class KXPScreen;
 
 namespace desktop_testing {
@@ -35,6 +36,8 @@ class DesktopInputTest : public screen_testing::ScreenTest {
   // The actions that heard anything, in id order.
   std::vector<int> actionsHeard() const;
   void forgetHeard();
+  // The recorders listen on that controller too (a game field's own, which its level start empties).
+  void listenOn(KXPInputController* controller);
 
   // One key event through the view, as the loop's pump hands it over.
   static void key(SDL_Scancode scancode, bool down, int repeat = 0);
