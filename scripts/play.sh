@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# play.sh: builds the player (optimised) in build/release and runs it on the bundled example game, in a
-# window. Only the player's own packages are installed, and only the player is configured and built,
-# with JOBS parallel jobs (every core by default).
+# play.sh: builds the player (optimised) in build/release and runs it on the bundled example game.
+# Only the player's own packages are installed, and only the player is configured and built, with
+# JOBS parallel jobs (every core by default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$top/build/release"}

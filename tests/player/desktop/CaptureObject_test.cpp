@@ -59,12 +59,12 @@ class PadTest : public DesktopInputTest {
   // A running field with one character on the controller that input reaches.
   FakeCharacter* play() {
     sceneNode("Cave");
-    KXPScreenScene* field = showField("Cave", "");
-    EXPECT_NE(field, nullptr);
-    // The field plays on a controller of its own, which is the one pads reach.
-    if (field != nullptr) listenOn(field->inputController());
+    EXPECT_NE(showField("Cave", ""), nullptr);
+    // The field's own controller, which input reaches from now on.
+    KXPInputController* controller = KXPInputController::sharedInstance();
+    listenOn(controller);
     FakeCharacter* character = FakeCharacter::create();
-    KXPInputController::sharedInstance()->addCharacter(character);
+    controller->addCharacter(character);
     return character;
   }
 };

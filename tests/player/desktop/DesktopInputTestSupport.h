@@ -13,8 +13,8 @@
 
 class KXModelGeneralSettings;
 class KXModelObjectButton;
-class KXPObjectButton;
 class KXPInputController;
+class KXPObjectButton;
 class KXPScreen;
 
 namespace desktop_testing {
@@ -35,9 +35,10 @@ class DesktopInputTest : public screen_testing::ScreenTest {
   const std::vector<bool>& heard(int action) const { return m_listeners[static_cast<std::size_t>(action)].calls; }
   // The actions that heard anything, in id order.
   std::vector<int> actionsHeard() const;
-  void forgetHeard();
-  // The recorders listen on that controller too (a game field's own, which its level start empties).
+  // The recorders listen on the controller too: a game field makes a controller of its own, which
+  // starts without listeners.
   void listenOn(KXPInputController* controller);
+  void forgetHeard();
 
   // One key event through the view, as the loop's pump hands it over.
   static void key(SDL_Scancode scancode, bool down, int repeat = 0);
