@@ -7,7 +7,7 @@
 # folder (by default examples/lantern-run/, or the --out folder), where the player reads them:
 #   data/atlases/atlas_ID<id>.plist + .png     data/fonts/KXModelFont_ID<id>.fnt + .png
 #   data/images/, data/effects/ KXModelSprite_ID<id>.png    data/sounds/KXModelSound_ID<id>.<ext>
-#   data/fx/lightMap.png, trailMap.png, flagMap.png          icon.ico
+#   data/fx/lightMap.png, trailMap.png, flagMap.png          icon.ico, Default.png (the loading cover)
 # and, for the document tool, generated/frames/<atlas>.tsv (each frame's numbers for its sprite model)
 # and generated/assets.tsv (index of everything). Those asset folders and files are emptied first; the
 # game document beside them in data/ (tools/make-example-document.sh) is left alone.
@@ -59,7 +59,7 @@ rows() { grep -v -E '^[[:space:]]*(#|$)' "$1"; }
 
 asset_folders=(data/atlases data/images data/effects data/fonts data/sounds data/fx)
 for folder in "${asset_folders[@]}"; do rm -rf "${out:?}/$folder"; done
-rm -rf "$out/generated" "$out/icon.ico"
+rm -rf "$out/generated" "$out/icon.ico" "$out/Default.png"
 for folder in "${asset_folders[@]}"; do mkdir -p "$out/$folder"; done
 mkdir -p "$out/generated/frames"
 index="$out/generated/assets.tsv"
@@ -106,6 +106,9 @@ unused=$(tail -n +2 "$stage/art/art.tsv" | cut -f1 | sort | comm -23 - <(sort -u
 
 cp "$stage/art/icon.ico" "$out/icon.ico"
 printf 'icon\ticon\t\ticon.ico\t\n' >>"$index"
+# The loading screen's cover, found like the icon in the game folder's root.
+cp "$stage/art/Default.png" "$out/Default.png"
+printf 'cover\tDefault\t\tDefault.png\t\n' >>"$index"
 
 while IFS=$'\t' read -r name font size outline width; do
   font_id=$(id_of font "$name")

@@ -23,6 +23,7 @@
 #include "platform/DebugLog.h"
 #include "runtime/flow/KXPScreenNavigator.h"
 #include "runtime/screens/KXPScreen.h"
+#include "runtime/screens/KXPScreenUi.h"
 #include "services/platform/KXAdController.h"
 #include "services/platform/KXPlatformController.h"
 #include "services/progress/KXPSettingsController.h"
@@ -74,6 +75,13 @@ void KXPDataLoader::step() {
   switch (m_stage) {
     case Stage::kDocument: {
       KXModelController* controller = KXModelController::sharedInstance();
+      // This step drops the document read before: the loading screen shown again lets go of what it
+      // built from it first.
+      if (controller->loaderState().phase() == KXModelLoadPhase::kDone) {
+        if (auto* loading = dynamic_cast<KXPScreenUi*>(KXPScreenNavigator::sharedInstance()->currentScreen())) {
+          loading->returnToPlaceholder();
+        }
+      }
       controller->setAutoRefresh(false, true);
       // A call that finds no further file of its class only moves on to the next class: the next call
       // follows in the same frame, so that each frame reads one file rather than testing for one. A call

@@ -27,8 +27,8 @@ class CCImage;
 // A picked section whose model or game screen is gone falls through to the next choice. When nothing
 // applies, "ERROR! Failed to find ScreenScene attached to Start scene" is logged once and the loader
 // stays idle on the loading screen rather than reading the whole document again every frame. Once a
-// first scene is shown, the next step starts over: the controller drops the document and reads it
-// anew (the loading screen shown again).
+// first scene is shown, the next step starts over (the loading screen shown again): the loading screen
+// goes back to its placeholder, then the controller drops the document and reads it anew.
 class KXPDataLoader {
  public:
   enum class Stage {

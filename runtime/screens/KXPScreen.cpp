@@ -52,16 +52,37 @@ bool KXPScreen::initWithScreenKey(const std::string& key) {
     m_screenModel->retain();
   }
   if (m_objectsLayer->getParent() == nullptr) addChild(m_objectsLayer, kObjectsLayerZ);
-  if (m_screenModel != nullptr) {
-    // A copy: unlockers may change the document while the screen is built.
-    std::vector<KXModelObject*> children;
-    for (CCObject* child : *m_screenModel->children()) {
-      if (auto* object = dynamic_cast<KXModelObject*>(child)) children.push_back(object);
-    }
-    for (KXModelObject* child : children) buildObject(child);
-  }
+  buildObjects();
   setAnimationState(kOpenState);
   return true;
+}
+
+void KXPScreen::rebuildFromModel(KXModelScreen* model) {
+  if (model != nullptr) model->retain();
+  removeAllObjects();
+  if (m_screenModel != nullptr) m_screenModel->release();
+  m_screenModel = model;
+  if (m_objectsLayer->getParent() == nullptr) addChild(m_objectsLayer, kObjectsLayerZ);
+  buildObjects();
+  setAnimationState(kOpenState);
+}
+
+void KXPScreen::buildObjects() {
+  if (m_screenModel == nullptr) return;
+  // A copy: unlockers may change the document while the screen is built.
+  std::vector<KXModelObject*> children;
+  for (CCObject* child : *m_screenModel->children()) {
+    if (auto* object = dynamic_cast<KXModelObject*>(child)) children.push_back(object);
+  }
+  for (KXModelObject* child : children) buildObject(child);
+}
+
+void KXPScreen::removeAllObjects() {
+  m_soundController->unbindButtons();
+  // Off the stage first (touch delegates unregister as they leave), then the map lets go.
+  m_objectsLayer->removeAllChildrenWithCleanup(true);
+  for (auto& entry : m_objects) entry.second.node->release();
+  m_objects.clear();
 }
 
 void KXPScreen::buildObject(KXModelObject* model) {
@@ -86,6 +107,11 @@ void KXPScreen::buildObject(KXModelObject* model) {
 
 bool KXPScreen::init() {
   if (!CCLayer::init()) return false;
+  wireButtons();
+  return true;
+}
+
+void KXPScreen::wireButtons() {
   for (KXPObjectButton* button : allButtons()) {
     const KXModelObjectButton* model = button->model();
     if (model != nullptr &&
@@ -97,7 +123,6 @@ bool KXPScreen::init() {
   bindButton("kRestorePurchasesButton", this, menu_selector(KXPScreen::restorePurchasesPressed));
   bindButton("kGameServices", this, menu_selector(KXPScreen::requestReview));
   m_soundController->bindButtons();
-  return true;
 }
 
 // ---- frame and animation

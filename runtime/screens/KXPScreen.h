@@ -199,6 +199,13 @@ class KXPScreen : public cc::CCLayer, public KXPInputScreen {
   static std::shared_ptr<KXModelObjectButton> heldButtonModel(cc::CCObject* sender);
   // Gives every entry's node to the walker in map order; the walk holds each node while it runs.
   void forEachObject(const std::function<void(KXModel*, cc::CCNode*)>& walker) const;
+  // Builds the screen anew from the model (held; null leaves it empty) and enters the open state.
+  // Every object goes first, and the sound controller lets go of its buttons, so nothing of the
+  // screen points at the models of the old one any more. The caller wires the new buttons
+  // (wireButtons, then its own bindings).
+  void rebuildFromModel(KXModelScreen* model);
+  // The button wiring of init: ordinary buttons, restore purchases, review and the mute buttons.
+  void wireButtons();
 
  private:
   struct ObjectEntry {
@@ -207,7 +214,10 @@ class KXPScreen : public cc::CCLayer, public KXPInputScreen {
   };
 
   void addObject(KXModel* model, cc::CCNode* node);
+  // One runtime object per child model the factory can show.
+  void buildObjects();
   void buildObject(KXModelObject* model);
+  void removeAllObjects();
   void dropDetachedObjects();
   void closeTimerFired(float dt);
   // Hides the banner and the interstitial, with the log line of the screen's key.

@@ -13,6 +13,7 @@
 #include "model/catalogue/KXModelObjectButton.h"
 #include "model/catalogue/KXModelObjectEventObserver.h"
 #include "model/catalogue/KXModelObjectLockButton.h"
+#include "model/catalogue/KXModelScreen.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelGeneralSettings.h"
 #include "platform/DebugLog.h"
@@ -105,6 +106,24 @@ std::function<void()>& dataLoader() {
   return loader;
 }
 
+// The registered plain screen with the key, or null; never makes one.
+KXModelScreen* loadedScreenWithKey(const std::string& key) {
+  for (KXModel* model : KXModelController::sharedInstance()->modelsOfClass(KXModelScreen::kClassName)) {
+    auto* screen = dynamic_cast<KXModelScreen*>(model);
+    if (screen != nullptr && screen->key() == key) return screen;
+  }
+  return nullptr;
+}
+
+// An empty screen model with the key, autoreleased and not registered: the loading screen's model
+// before the document is read, and again while the document is read anew.
+KXModelScreen* placeholderScreen(const std::string& key) {
+  auto* placeholder = new KXModelScreen(KXModelScreen::kClassName, "Untitled");
+  placeholder->setKey(key);
+  placeholder->autorelease();
+  return placeholder;
+}
+
 // The character assets whose lock the global coin total pays for, by index.
 std::vector<int> affordableLockedCharacters() {
   std::vector<int> candidates;
@@ -144,17 +163,26 @@ CCScene* KXPScreenUi::createLoadingScene(bool isStart) {
   return scene;
 }
 
-KXPScreenUi::~KXPScreenUi() {
-  if (m_windowedButton != nullptr) m_windowedButton->release();
-  if (m_fullscreenButton != nullptr) m_fullscreenButton->release();
-}
+KXPScreenUi::~KXPScreenUi() { releaseWindowModeButtons(); }
 
 // ---- initialisation
 
 bool KXPScreenUi::init() {
   if (!initWithScreenKey(navigator()->currentUiName()) || !KXPScreen::init()) return false;
   schedule(schedule_selector(KXPScreenUi::update));
+  bindScreenButtons();
+  // The data loader plays the start screen's music once the document is read.
+  if (screenKey() != KXPScreenNavigator::kStartScreenKey) playMusic();
+  return true;
+}
 
+KXModelScreen* KXPScreenUi::screenModelForKey(const std::string& key) {
+  if (key != KXPScreenNavigator::kStartScreenKey) return KXPScreen::screenModelForKey(key);
+  KXModelScreen* loaded = loadedScreenWithKey(key);
+  return loaded != nullptr ? loaded : placeholderScreen(key);
+}
+
+void KXPScreenUi::bindScreenButtons() {
   bindButton("kPauseButton", this, menu_selector(KXPScreenUi::pauseButtonPressed));
   bindButton("kRestartButton", this, menu_selector(KXPScreenUi::restartButtonPressed));
   bindButton("kRestartCheckpointButton", this, menu_selector(KXPScreenUi::restartCheckpointButtonPressed));
@@ -169,6 +197,7 @@ bool KXPScreenUi::init() {
   bindActionButtons();
   for (const auto& [action, control] : controlActions()) bindToControls(*this, action);
 
+  releaseWindowModeButtons();
   const bool fullscreen = store()->isFullscreen();
   if ((m_fullscreenButton = buttonWithKey("kFullscreen")) != nullptr) {
     m_fullscreenButton->retain();
@@ -181,14 +210,17 @@ bool KXPScreenUi::init() {
     m_windowedButton->setVisible(fullscreen);
   }
 
-  // The data loader plays the start screen's music once the document is read.
-  if (screenKey() != KXPScreenNavigator::kStartScreenKey) playMusic();
-
   if (KXPObjectButton* unlock = buttonWithKey("kUnlockCharacter")) {
     unlock->setTarget(this, menu_selector(KXPScreenUi::unlockCharacterButtonPressed));
     updateUnlockCharacterButton();
   }
-  return true;
+}
+
+void KXPScreenUi::releaseWindowModeButtons() {
+  if (m_windowedButton != nullptr) m_windowedButton->release();
+  if (m_fullscreenButton != nullptr) m_fullscreenButton->release();
+  m_windowedButton = nullptr;
+  m_fullscreenButton = nullptr;
 }
 
 void KXPScreenUi::bindActionButtons() {
@@ -241,7 +273,31 @@ void KXPScreenUi::draw() {
     // The loader may replace this scene or read the document anew.
     keepAliveThisFrame();
     dataLoader()();
+    takeLoadedScreen();
   }
+}
+
+void KXPScreenUi::takeLoadedScreen() {
+  if (!m_isLoading || KXModelController::sharedInstance()->isRegistered(screenModel())) return;
+  // Looked up, never made: a screen made for the key now would stand in for the document's own.
+  KXModelScreen* loaded = loadedScreenWithKey(screenKey());
+  if (loaded == nullptr || loaded->childCount() == 0) return;
+  rebuildWithButtons(loaded);
+  debugLog("[KXPScreenUi] - loading screen \"%s\": the document's screen is read with its %u objects; they show "
+           "while the rest loads",
+           screenKey().c_str(), loaded->childCount());
+}
+
+void KXPScreenUi::returnToPlaceholder() {
+  if (!m_isLoading) return;
+  rebuildWithButtons(placeholderScreen(screenKey()));
+}
+
+void KXPScreenUi::rebuildWithButtons(KXModelScreen* model) {
+  releaseWindowModeButtons();
+  rebuildFromModel(model);
+  wireButtons();
+  bindScreenButtons();
 }
 
 // ---- buttons

@@ -14,7 +14,9 @@ class CCScene;
 // the screen base it binds the document's standard button actions (pause, restarts, back, back-to,
 // reset, review, share, exit, window modes, random character unlock) and the on-screen game controls
 // of the shared input controller; every other button follows the screen-flow link named after it.
-// The loading screen also runs the data loader once per drawn frame from its 10th frame on.
+// The loading screen also runs the data loader once per drawn frame from its 10th frame on; it starts
+// as the "Default.png" cover over an empty placeholder and shows the document's own start screen as
+// soon as the read has brought it.
 class KXPScreenUi : public KXPScreen {
  public:
   // The data loader the loading screen runs; the application installs it. An empty function: none.
@@ -37,8 +39,23 @@ class KXPScreenUi : public KXPScreen {
   void setLoading(bool loading);
   bool isLoading() const { return m_isLoading; }
   int loadingDrawCount() const { return m_loadingDrawCount; }
-  // While loading, counts the draw; from the 10th on, every draw runs the data loader once.
+  // While loading, counts the draw; from the 10th on, every draw runs the data loader once and then
+  // takeLoadedScreen.
   void draw() override;
+  // The loading screen is built before the document is read, from an empty placeholder. Once the read
+  // has brought the document's own screen of its key with its children (the screens' connections),
+  // the screen builds its objects from that model, so its bar and percentage show while the rest is
+  // read; this happens once per read and logs "[KXPScreenUi] - loading screen ...". Nothing for a
+  // screen that is not loading or that already shows a model of the document.
+  void takeLoadedScreen();
+  // Before the loader drops the document to read it anew: every object goes and the screen is back on
+  // an empty placeholder of its key, so nothing of it points at the models about to be freed.
+  // Nothing for a screen that is not loading.
+  void returnToPlaceholder();
+  // The start screen's key gives the document's start screen once it is registered, else an empty
+  // placeholder kept out of the registry (so it never takes a document model's id nor stands in for
+  // the document's start screen); other keys as the screen base.
+  KXModelScreen* screenModelForKey(const std::string& key) override;
 
   // ---- buttons
   // Every button of the screen's menus is enabled or disabled.
@@ -81,7 +98,13 @@ class KXPScreenUi : public KXPScreen {
   void keyBackClicked() override;
 
  private:
+  // The bindings of the standard actions, the game controls, the window-mode buttons and the unlock
+  // button, for the screen's buttons as built.
+  void bindScreenButtons();
   void bindActionButtons();
+  void releaseWindowModeButtons();
+  // The screen built anew from the model, its buttons bound as init binds them.
+  void rebuildWithButtons(KXModelScreen* model);
   // "Default.png", when it is there, centred and scaled to cover the whole frame (cropped on one axis).
   void addLoadingCover();
   // The shared input controller at the time of the press (the controller of the game field built

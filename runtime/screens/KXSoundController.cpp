@@ -38,16 +38,16 @@ void releaseAll(std::vector<KXPObjectButton*>& buttons) {
 
 KXSoundController::KXSoundController(KXPScreen* screen) : m_screen(screen) {}
 
-KXSoundController::~KXSoundController() {
+KXSoundController::~KXSoundController() { unbindButtons(); }
+
+void KXSoundController::unbindButtons() {
   releaseAll(m_allSoundButtons);
   releaseAll(m_effectButtons);
   releaseAll(m_musicButtons);
 }
 
 void KXSoundController::bindButtons() {
-  releaseAll(m_allSoundButtons);
-  releaseAll(m_effectButtons);
-  releaseAll(m_musicButtons);
+  unbindButtons();
   m_allSoundButtons = m_screen->buttonsWithKey("kMuteAllSound");
   m_effectButtons = m_screen->buttonsWithKey("kMuteSoundEffects");
   m_musicButtons = m_screen->buttonsWithKey("kMuteBackgroundMusic");

@@ -27,6 +27,8 @@ class KXSoundController : public cc::CCObject {
 
   // Finds the screen's mute buttons, makes this controller their target and shows their looks.
   void bindButtons();
+  // Lets go of the buttons, for a screen that drops its objects.
+  void unbindButtons();
 
   // Menu selectors of the bound buttons; the sender is ignored.
   void toggleAllSound(cc::CCObject* sender);

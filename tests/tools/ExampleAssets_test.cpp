@@ -1,6 +1,6 @@
 // The committed example assets in the forms their readers need: atlas property lists the engine's
 // reader accepts with their textures beside them, fonts with every printable character and their
-// page, and an icon SDL2_image loads.
+// page, an icon SDL2_image loads and the loading cover.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The game folder: data/ and icon.ico.
+// The game folder: data/, icon.ico and Default.png.
 const std::string kGame = GP_EXAMPLE_GAME;
 
 std::vector<fs::path> filesEndingIn(const std::string& folder, const std::string& extension) {
@@ -110,4 +110,19 @@ TEST(ExampleAssets, IconLoadsThroughSdlImage) {
   EXPECT_EQ(icon->w, 48);
   EXPECT_EQ(icon->h, 48);
   SDL_FreeSurface(icon);
+}
+
+TEST(ExampleAssets, TheLoadingCoverIsAnOpaquePictureOfTheArtFrame) {
+  tools::Image cover;
+  std::string error;
+  ASSERT_TRUE(tools::readPng(kGame + "/Default.png", &cover, &error)) << error;
+  // The art's frame, which the loading screen scales to cover the window.
+  EXPECT_EQ(cover.width(), 1280);
+  EXPECT_EQ(cover.height(), 720);
+  // Nothing of the black window shows through it.
+  int seeThrough = 0;
+  for (int y = 0; y < cover.height(); ++y) {
+    for (int x = 0; x < cover.width(); ++x) seeThrough += cover.alphaAt(x, y) < 255 ? 1 : 0;
+  }
+  EXPECT_EQ(seeThrough, 0);
 }

@@ -957,3 +957,27 @@ TEST_F(ExampleDocument, LinksEveryNavigationAndUsesEveryButtonBehaviour) {
 }
 
 }  // namespace
+
+TEST_F(ExampleDocument, KeepsEveryButtonsCaptionWithItsButtonAtTheWindowsEdges) {
+  ASSERT_TRUE(m_complete);
+  // A picture (a button too) keeps to the window's edges unless told otherwise, a label only when
+  // told: a caption that does not follow its button is left behind, or cut off, when the window is
+  // narrower or wider than the design frame.
+  size_t captions = 0;
+  for (const KXModelScreen* screen : modelsOf<KXModelScreen>(KXModelScreen::kClassName)) {
+    std::map<std::string, const KXModelObjectButton*> buttons;
+    for (const KXModelObjectButton* button : childrenOf<KXModelObjectButton>(screen->children())) {
+      buttons[button->name()] = button;
+    }
+    for (const KXModelObjectLabel* label : childrenOf<KXModelObjectLabel>(screen->children())) {
+      const std::string suffix = " Caption";
+      const std::string& name = label->name();
+      if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+      const auto button = buttons.find(name.substr(0, name.size() - suffix.size()));
+      if (button == buttons.end()) continue;
+      ++captions;
+      EXPECT_EQ(label->stickToEdge(), button->second->stickToEdge()) << screen->key() << ": " << name;
+    }
+  }
+  EXPECT_GE(captions, 6u) << "the menus' captioned buttons";
+}

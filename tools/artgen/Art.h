@@ -24,4 +24,9 @@ void drawEffects(ArtSet& set);      // light, trail and flag maps; a trail and a
 // The window icon at 48, 32 and 16 pixels, largest first.
 std::vector<Image> drawIcon();
 
+// The loading screen's cover ("Default.png" of the game folder): the night scenery and the title over
+// the whole 1280 x 720 frame, laid out as the menus show them, from the set's backgrounds and title.
+// Empty when the set lacks one of them.
+Image drawLoadingCover(const ArtSet& set);
+
 }  // namespace tools::art

@@ -1,8 +1,9 @@
 // artgen OUTPUT_FOLDER [--sheet FILE]
 // Draws every picture of the example game by code and writes NAME.png for each into OUTPUT_FOLDER,
-// the window icon as icon.ico (BMP entries of 48, 32 and 16 pixels), and art.tsv: one line per
-// picture with its name, width and height. --sheet also writes all pictures side by side into one
-// PNG for looking at. No randomness but fixed-seed generators: the same build always writes the
+// the window icon as icon.ico (BMP entries of 48, 32 and 16 pixels), the loading screen's cover as
+// Default.png (1280 x 720), and art.tsv: one line per picture with its name, width and height (the
+// icon and the cover are not pictures of the set). --sheet also writes all pictures side by side into
+// one PNG for looking at. No randomness but fixed-seed generators: the same build always writes the
 // same bytes. Errors name the file and the reason; the exit status is then 1 (2 for usage).
 
 #include <cstdio>
@@ -39,6 +40,12 @@ int main(int argc, char** argv) {
   tools::art::drawInterface(set);
   tools::art::drawEffects(set);
 
+  const tools::Image cover = tools::art::drawLoadingCover(set);
+  if (cover.empty()) {
+    std::fprintf(stderr, "artgen: the loading cover's scenery or title was not drawn\n");
+    return 1;
+  }
+
   std::string error;
   std::string listing = "name\twidth\theight\n";
   for (const tools::ArtSet::Entry& entry : set.entries()) {
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
   }
   if (!set.writeAll(folder, &error) || !tools::writeFile(folder + "/art.tsv", listing, &error) ||
       !tools::writeFile(folder + "/icon.ico", tools::IconFile::encode(tools::art::drawIcon()), &error) ||
+      !tools::writePng(folder + "/Default.png", cover, &error) ||
       (!sheet.empty() && !tools::writePng(sheet, set.contactSheet(1600), &error))) {
     std::fprintf(stderr, "artgen: %s\n", error.c_str());
     return 1;

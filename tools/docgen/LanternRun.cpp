@@ -249,8 +249,10 @@ KXModelScreen* LanternRun::mainMenu() {
   DocumentBuilder::setEnum(*m_bridgeButton, "Unlock", KXModelObjectLockButton::kInGameCurrency);
   DocumentBuilder::setFloat(*m_bridgeButton, "Price", kBridgePrice);
   DocumentBuilder::setBool(*m_bridgeButton, "Auto Follow", true);
-  m_place.image(menu, "Bridge Price Coin", "coin", Art{1020, 390}, 0.6f, 11);
-  m_place.text(menu, "Bridge Price", std::to_string(static_cast<int>(kBridgePrice)), "small", Art{1064, 392}, 11);
+  KXModelObjectImage* bridgeCoin = m_place.image(menu, "Bridge Price Coin", "coin", Art{1020, 390}, 0.6f, 11);
+  Placement::stickWith(
+      *m_place.text(menu, "Bridge Price", std::to_string(static_cast<int>(kBridgePrice)), "small", Art{1064, 392}, 11),
+      *bridgeCoin);
 
   // A switch in the lamp by the title: it clicks on and off. Nothing on a menu listens to the
   // actions a switch posts, and on the game field every action-button press would also make the
@@ -271,8 +273,10 @@ KXModelScreen* LanternRun::mainMenu() {
 
   m_place.text(menu, "Best Caption", "BEST", "small", Art{640, 95});
   m_place.score(menu, "Best Distance", "kGlobal", "kScoreDistance", "kScoreBest", "medium", kAlignCenter, Art{640, 60});
-  m_place.image(menu, "Coin", "coin", Art{1110, 50}, 0.8f);
-  m_place.score(menu, "Total Coins", "kGlobal", "kScoreCoins", "kScoreTotal", "medium", kAlignLeft, Art{1140, 50});
+  KXModelObjectImage* coin = m_place.image(menu, "Coin", "coin", Art{1110, 50}, 0.8f);
+  Placement::stickWith(*m_place.score(menu, "Total Coins", "kGlobal", "kScoreCoins", "kScoreTotal", "medium",
+                                      kAlignLeft, Art{1140, 50}),
+                       *coin);
   return menu;
 }
 
@@ -299,8 +303,8 @@ KXModelScreen* LanternRun::characterScreen() {
   DocumentBuilder::setSound(*selector, "Unlock Yes", m_assets.sound("powerup"));
   DocumentBuilder::setSound(*selector, "Unlock No", m_assets.sound("hurt"));
 
-  m_place.image(characters, "Frost Price Coin", "coin", Art{712, 298}, 0.6f, 1);
-  m_place.text(characters, "Frost Price", "500", "small", Art{756, 300}, 1);
+  KXModelObjectImage* frostCoin = m_place.image(characters, "Frost Price Coin", "coin", Art{712, 298}, 0.6f, 1);
+  Placement::stickWith(*m_place.text(characters, "Frost Price", "500", "small", Art{756, 300}, 1), *frostCoin);
 
   const ButtonSpec buttons[] = {
       {"Back", "button_back", Art{90, 650}, KXModelObjectButton::kBackButton, "", kButton, "", kEscapeKey, ""},

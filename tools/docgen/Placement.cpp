@@ -104,9 +104,15 @@ KXModelObjectButton* Placement::button(const Holder& holder, const ButtonSpec& s
   if (spec.keyboardKey >= 0) DocumentBuilder::setKey(*button, "Keyboard Key", spec.keyboardKey);
   DocumentBuilder::setSound(*button, "Click Sound", m_assets.sound("click"));
   if (!spec.caption.empty()) {
-    text(holder, spec.name + " Caption", spec.caption, "medium", Art{spec.at.x, spec.at.y + 4}, zDepth + 1);
+    KXModelObjectLabel* caption =
+        text(holder, spec.name + " Caption", spec.caption, "medium", Art{spec.at.x, spec.at.y + 4}, zDepth + 1);
+    stickWith(*caption, *button);
   }
   return button;
+}
+
+void Placement::stickWith(KXModelObjectLabel& label, const KXModelObjectImage& picture) {
+  DocumentBuilder::setBool(label, "Stick To Edge", picture.stickToEdge());
 }
 
 KXModelObjectBackground* Placement::background(KXModelScreenScene& field, const std::string& name,

@@ -96,7 +96,7 @@ class Placement {
   // The 400 x 4 point bar that fills with the loading percentage, centred on the point.
   KXModelObjectLoadingBar* loadingBar(const Holder& holder, Art at, int zDepth = 0);
   // A button of the class its table row names, with its pictures, action and click sound, and its caption over it
-  // as a label of its own.
+  // as a label of its own that keeps to the edges with it.
   KXModelObjectButton* button(const Holder& holder, const ButtonSpec& spec, int zDepth = 10);
 
   // A tiled strip of the game field scrolling at speed times the camera's movement, its tiles
@@ -128,6 +128,10 @@ class Placement {
   }
   // After a change of the object's position, scale or rotation, the object's own rules for them.
   static void transformChanged(KXModelObject& object);
+  // A label that belongs to a picture (a button's caption, a price beside its coin) keeps to the
+  // window's edges exactly when the picture does, so the two stay together in a window of another
+  // shape than the design frame.
+  static void stickWith(KXModelObjectLabel& label, const KXModelObjectImage& picture);
 
  private:
   KXModelObjectLabel* label(const Holder& holder, const std::string& name, const std::string& action,

@@ -2,16 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/director/CCDirector.h"
 #include "model/catalogue/KXModelComponentHealth.h"
 #include "model/catalogue/KXModelLevelSection.h"
+#include "model/catalogue/KXModelObjectButton.h"
 #include "model/catalogue/KXModelObjectButtonPurchase.h"
+#include "model/catalogue/KXModelObjectLabel.h"
+#include "model/catalogue/KXModelObjectLoadingBar.h"
+#include "model/catalogue/KXModelScreen.h"
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/catalogue/KXNode.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXModelGeneralSettings.h"
+#include "model/core/KXPAttributeString.h"
+#include "runtime/screens/KXPScreenHost.h"
+#include "runtime/screens/KXPScreenUi.h"
 #include "services/progress/KXPSettingsController.h"
 #include "tests/player/support/AppTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -234,4 +243,105 @@ TEST_F(DataLoaderTest, AfterAFirstSceneTheNextStepReadsTheDocumentAnew) {
   finishLoading();
   EXPECT_EQ(log.count("End loading XML"), 1u);
   EXPECT_EQ(log.count("loading screens"), 1u);
+}
+
+namespace {
+
+// The real loading screen runs the loader once a frame, as in the player.
+class ReloadTest : public DataLoaderTest {
+ protected:
+  void SetUp() override {
+    DataLoaderTest::SetUp();
+    navigator().setHost(&m_screens);
+    KXPScreenUi::setDataLoader([this] { m_loader.step(); });
+  }
+  void TearDown() override {
+    KXPScreenUi::setDataLoader(nullptr);
+    DataLoaderTest::TearDown();
+  }
+
+  // Every model the registry holds now, by address: telling whether a pointer is one of them never
+  // reads through it.
+  static std::set<const KXModel*> registered() {
+    std::set<const KXModel*> all;
+    for (const std::string& className : models().factoryNames()) {
+      for (const KXModel* model : models().modelsOfClass(className)) all.insert(model);
+    }
+    return all;
+  }
+  static KXPScreenUi* loadingScreen() {
+    auto* screen = dynamic_cast<KXPScreenUi*>(runningScreen());
+    return screen != nullptr && screen->isLoading() ? screen : nullptr;
+  }
+  // Frames until the running screen is the UI screen of the key; while the loading screen runs, every
+  // object it shows must be one built from a model of the registry. Answers whether it got there, and
+  // counts the frames in which the loading screen showed the document's objects before the document
+  // was complete.
+  bool loadInto(const std::string& key, int& framesWithObjects) {
+    framesWithObjects = 0;
+    for (int i = 0; i < 1000; ++i) {
+      frame();
+      auto* screen = dynamic_cast<KXPScreenUi*>(runningScreen());
+      if (screen != nullptr && !screen->isLoading() && screen->screenKey() == key) return true;
+      KXPScreenUi* loading = loadingScreen();
+      if (loading == nullptr) continue;
+      const std::set<const KXModel*> models = registered();
+      for (const auto& [model, node] : loading->objects()) {
+        if (models.count(model) == 0) {
+          ADD_FAILURE() << "frame " << i << ": the loading screen shows an object of a model the registry let go of";
+          return false;
+        }
+      }
+      if (!loading->objects().empty() && m_loader.stage() == KXPDataLoader::Stage::kDocument) ++framesWithObjects;
+    }
+    return false;
+  }
+
+  KXPScreenHost m_screens;
+};
+
+}  // namespace
+
+TEST_F(ReloadTest, TheLoadingScreenShowsTheDocumentsStartScreenWhileReadingAndAgainWhenShownAgain) {
+  models().createModel(KXModelGeneralSettings::kClassName);
+  KXNode* start = startNode();
+  KXNode* menu = uiNode("Menu");
+  lead(start, "Load", menu);
+  // The start node takes no link: a UI node of the start screen leads there again.
+  lead(menu, "Reload", uiNode(KXPScreenNavigator::kStartScreenKey));
+  // The menu's outputs follow its buttons once the document is read.
+  auto* reload = dynamic_cast<KXModelObject*>(models().createModel(KXModelObjectButton::kClassName));
+  reload->nameAttribute()->setValue("Reload");
+  menu->linkedModel()->addChild(reload);
+  KXModelScreen* startScreen = start->linkedModel();
+  for (const char* className : {KXModelObjectLoadingBar::kClassName, KXModelObjectLabel::kClassName}) {
+    startScreen->addChild(dynamic_cast<KXModelObject*>(models().createModel(className)));
+  }
+  writeGameFolder();
+
+  LogCapture log;
+  cc::CCDirector::sharedDirector()->runWithScene(navigator().getScene());
+  frame();
+  ASSERT_NE(loadingScreen(), nullptr);
+  int framesWithObjects = 0;
+  ASSERT_TRUE(loadInto("Menu", framesWithObjects));
+  EXPECT_GT(framesWithObjects, 0) << "the bar and the percentage show before the document is complete";
+  EXPECT_EQ(log.count("[KXPScreenUi] - loading screen \"KXPScreenStart\": the document's screen is read with its 2 "
+                      "objects"),
+            1u);
+
+  // Shown again, the loading screen is built from the document read before; its first loader step
+  // drops that document and reads it anew.
+  log.clear();
+  ASSERT_TRUE(navigator().followUILink("Reload", false));
+  cc::CCDirector::sharedDirector()->replaceScene(navigator().getScene());
+  frame();
+  KXPScreenUi* again = loadingScreen();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->objects().size(), 2u);
+  ASSERT_TRUE(loadInto("Menu", framesWithObjects));
+  EXPECT_GT(framesWithObjects, 0);
+  EXPECT_EQ(log.count("-- Cleaning"), 1u);
+  EXPECT_EQ(log.count("End loading XML"), 1u);
+  EXPECT_EQ(log.count("[KXPScreenUi] - loading screen \"KXPScreenStart\""), 1u);
 }

@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/CCArray.h"
 #include "engine/director/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSprite.h"
 #include "model/catalogue/KXModelAssetCharacter.h"
+#include "model/catalogue/KXModelObjectButtonSoundControl.h"
+#include "model/catalogue/KXModelObjectLabel.h"
+#include "model/catalogue/KXModelObjectLoadingBar.h"
+#include "model/catalogue/KXModelSound.h"
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/core/KXPAttributeString.h"
 #include "runtime/field/KXPScreenScene.h"
 #include "runtime/flow/KXPInputController.h"
+#include "runtime/screens/KXSoundController.h"
 #include "runtime/ui/KXPObjectButton.h"
 #include "services/progress/KXPSettingsController.h"
 #include "services/progress/KXScoreTables.h"
@@ -136,6 +143,83 @@ TEST_F(UiScreenTest, TheLoadingCoverFillsTheFrameCroppingOneAxis) {
   bare->setLoading(true);
   EXPECT_EQ(bare->getChildrenCount(), children);
   EXPECT_TRUE(bare->isLoading());
+}
+
+TEST_F(UiScreenTest, TheLoadingScreenTakesTheDocumentsStartScreenOnceItsChildrenAreRead) {
+  // Each loader step reads a little more of the document: the screens, then their children, then the
+  // rest; a step may also drop the document (the step that reads it anew).
+  KXModelScreen* start = nullptr;
+  std::vector<std::function<void()>> reads = {
+      [&] { start = makeScreen(KXPScreenNavigator::kStartScreenKey); },
+      [&] {
+        place(start, KXModelObjectLoadingBar::kClassName);
+        place(start, KXModelObjectLabel::kClassName);
+        button(start, "Full", "kFullscreen");
+        button(start, "Music", "kMuteBackgroundMusic", 0, KXModelObjectButtonSoundControl::kClassName);
+      },
+      [this] { sound(); },
+  };
+  size_t done = 0;
+  KXPScreenUi::setDataLoader([&] {
+    if (done < reads.size()) reads[done]();
+    ++done;
+  });
+  const unsigned int models = controller().modelCount();
+  auto* loading = dynamic_cast<KXPScreenUi*>(showNavigatorScene());
+  ASSERT_NE(loading, nullptr);
+  // Built before the document is read: an empty placeholder that the registry does not know, so it
+  // neither takes a document model's id nor stands in for the document's start screen.
+  EXPECT_EQ(controller().modelCount(), models);
+  EXPECT_FALSE(controller().isRegistered(loading->screenModel()));
+  EXPECT_EQ(loading->screenKey(), KXPScreenNavigator::kStartScreenKey);
+
+  LogCapture log;
+  for (int draw = 2; draw <= 10; ++draw) step(1.0f / 60.0f);
+  ASSERT_EQ(done, 1u);
+  EXPECT_TRUE(loading->objects().empty()) << "the document's start screen holds no children yet";
+  step(1.0f / 60.0f);
+  ASSERT_EQ(loading->screenModel(), start);
+  const auto built = loading->objects();
+  ASSERT_EQ(built.size(), 4u);
+  EXPECT_NE(loading->fullscreenButton(), nullptr);
+  EXPECT_EQ(loading->soundController()->musicButtons().size(), 1u);
+  for (int draw = 0; draw < 5; ++draw) step(1.0f / 60.0f);
+  EXPECT_EQ(loading->objects(), built) << "built once";
+  EXPECT_EQ(log.count("[KXPScreenUi] - loading screen \"KXPScreenStart\": the document's screen is read with its 4 "
+                      "objects"),
+            1u);
+
+  // Before the document is dropped the screen lets go of everything it built from it; the next read's
+  // start screen is taken again.
+  loading->returnToPlaceholder();
+  EXPECT_TRUE(loading->objects().empty());
+  EXPECT_EQ(loading->objectsLayer()->getChildrenCount(), 0u);
+  EXPECT_EQ(loading->fullscreenButton(), nullptr);
+  EXPECT_TRUE(loading->soundController()->musicButtons().empty());
+  EXPECT_FALSE(controller().isRegistered(loading->screenModel()));
+  EXPECT_EQ(loading->screenKey(), KXPScreenNavigator::kStartScreenKey);
+  controller().clean();
+  done = 0;
+  step(1.0f / 60.0f);
+  EXPECT_TRUE(loading->objects().empty());
+  step(1.0f / 60.0f);
+  EXPECT_EQ(loading->screenModel(), start);
+  EXPECT_EQ(loading->objects().size(), 4u);
+  for (const auto& [model, node] : loading->objects()) EXPECT_TRUE(controller().isRegistered(model));
+}
+
+TEST_F(UiScreenTest, TheStartScreenPlaysTheDocumentsStartMusicEvenWhenItShowsNothingOfIt) {
+  KXPScreenUi::setDataLoader(nullptr);
+  auto* loading = dynamic_cast<KXPScreenUi*>(showNavigatorScene());
+  ASSERT_NE(loading, nullptr);
+  KXModelScreen* start = makeScreen(KXPScreenNavigator::kStartScreenKey);
+  KXModelSound* music = sound();
+  start->setMusic(music);
+  // What the loader does once the document is read.
+  loading->playMusic();
+  EXPECT_NE(loading->screenModel(), start);
+  EXPECT_EQ(loading->screenModel()->music(), music);
+  EXPECT_TRUE(SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying());
 }
 
 TEST_F(UiScreenTest, WindowModeButtonsShowTheOtherModeAndSwapOnPress) {
