@@ -214,3 +214,45 @@ TEST_F(UnitFieldTest, ARunnerRunsOnTheGroundAndDiesOnTheSpikesOfThePit) {
   EXPECT_EQ(pit->state(), KXPObjectStateIdle) << "the runner deals nothing while not invincible";
   character->release();
 }
+
+TEST_F(UnitFieldTest, TheRunnersShotsAreCopiesOfItsHiddenSpawnerAndKillAnEnemy) {
+  KXModelAssetCharacter* runner = runtime_testing::characterAsset(40.0f, 40.0f);
+  runtime_testing::setAnimation(runner, "Bullet Animation", runtime_testing::imageAnimation());
+  KXPSettingsController::sharedInstance()->setSelectedCharacter(controller().indexInClass(runner));
+  KXModelLevelSection* start = section(3000.0f, 0.0f, -1.0f, true);
+  start->addChild(runtime_testing::placedCharacter(runner, CCPoint(100.0f, 61.0f)));
+  realUnit(start, Unit::kPlatformObjectType, CCPoint(500.0f, 20.0f), 1000.0f, 40.0f);
+  Unit* gloom = realUnit(start, Unit::kEnemyObjectType, CCPoint(500.0f, 61.0f));
+
+  KXPScreenScene* field = play();
+  ASSERT_NE(field, nullptr);
+  frames(10);
+  auto* character =
+      dynamic_cast<KXPObjectAssetCharacter*>(field->inputController()->characters().front()->characterObject());
+  ASSERT_NE(character, nullptr);
+  ASSERT_NE(character->bulletSpawner(), nullptr);
+  auto* spawner = dynamic_cast<KXPObjectAssetUnit*>(character->bulletSpawner());
+  ASSERT_NE(spawner, nullptr) << "the factory's unit";
+  auto* enemy = dynamic_cast<KXPObjectAssetUnit*>(objectOf(field, gloom));
+  ASSERT_NE(enemy, nullptr);
+  enemy->retain();
+
+  field->inputController()->actionPressed(KXInputActionShoot, nullptr);
+  frames(1);
+  const std::vector<KXPObject*> shots = copiesOf(field, spawner->model());
+  ASSERT_EQ(shots.size(), 1u) << "one shot at the press";
+  KXPObject* shot = shots.front();
+  EXPECT_EQ(shot->kind(), static_cast<unsigned int>(KXPObjectKindUnit | KXPObjectKindSpawnedCopy));
+  EXPECT_NEAR(shot->getPositionX(), character->getPositionX(), 1.0f) << "made where the runner is";
+  field->inputController()->actionReleased(KXInputActionShoot, nullptr);
+  frames(2);
+  ASSERT_NE(shot->body(), nullptr);
+  EXPECT_NEAR(shot->body()->GetLinearVelocity().x, 60.0f * 32.0f * 0.05f, 0.01f);
+
+  int frame = 0;
+  for (; frame < 30 && enemy->state() == KXPObjectStateIdle; ++frame) frames(1);
+  EXPECT_LT(frame, 30);
+  EXPECT_NE(enemy->state(), KXPObjectStateIdle) << "the shot killed it";
+  EXPECT_EQ(character->state(), KXPObjectStateIdle) << "the runner lives";
+  enemy->release();
+}
