@@ -270,6 +270,23 @@ TEST_F(UnitTest, AOneWayPlatformLetsABodyUpThroughItAndHoldsItFromAbove) {
   EXPECT_TRUE(platform->isContactEnabled());
 }
 
+TEST_F(UnitTest, AOneWayPlatformTurnedUpsideDownLetsABodyFallThrough) {
+  // The contact normal is taken into the platform's own frame: its one-way vector turns with it.
+  SmallField field(kGravity);
+  KXModelAssetObstacle* plank = obstacle(200.0f, 10.0f);
+  plank->collisionShape()->setOneWayCollisionVector(CCPoint(0.0f, 1.0f));
+  Unit* flipped = unitModel(plank, Unit::kPlatformObjectType, CCPoint(100.0f, 200.0f));
+  flipped->setRotation(180.0f);
+  KXPObjectAssetUnit* platform = on(field, flipped);
+  KXPObjectAssetUnit* box =
+      on(field, unitModel(obstacle(20.0f, 20.0f), Unit::kPhysicsObjectType, CCPoint(100.0f, 240.0f)));
+  ASSERT_NE(platform, nullptr);
+  ASSERT_NE(box, nullptr);
+  frames(field, 40);
+  EXPECT_LT(box->getPositionY(), 150.0f) << "from above it passes";
+  EXPECT_TRUE(platform->passingModels().empty());
+}
+
 TEST_F(UnitTest, TheOneWayTestComparesAtan2AnglesWithoutWrappingAtPi) {
   SmallField field;
   KXModelAssetObstacle* plank = obstacle();
