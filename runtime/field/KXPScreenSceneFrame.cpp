@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCRetained.h"
 #include "engine/sprites/CCSprite.h"
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/KXModelScreen.h"
@@ -33,18 +34,6 @@ constexpr double kShakeOffsetX = 200.0;
 constexpr double kShakeOffsetY = 150.0;
 
 KXPGameplaySettings* gameplay() { return KXPGameplaySettings::sharedInstance(); }
-
-// Keeps the node alive for the length of a call that may remove it.
-class Held {
- public:
-  explicit Held(CCObject* object) : m_object(object) { m_object->retain(); }
-  ~Held() { m_object->release(); }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-
- private:
-  CCObject* m_object;
-};
 
 void addToValue(KXFloatScoreValue& value, float amount) {
   value.current += amount;
@@ -96,7 +85,7 @@ void KXPScreenScene::fixedUpdate(float dt) {
   // By index over the live count: an update may add objects, which then update in this step too.
   for (unsigned int i = 0; i < m_camera->getChildrenCount(); ++i) {
     CCNode* child = static_cast<CCNode*>(m_camera->getChildren()->objectAtIndex(i));
-    Held held(child);
+    CCRetained held(child);
     child->update(dt);
     auto* object = dynamic_cast<KXPObject*>(child);
     if (object == nullptr || object->getParent() != m_camera) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCRetained.h"
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelObject.h"
 #include "model/catalogue/KXModelObjectImage.h"
@@ -47,17 +48,6 @@ std::vector<const KXModelAnimation*>& animationsBeingBuilt() {
   static std::vector<const KXModelAnimation*> building;
   return building;
 }
-
-class Hold {
- public:
-  explicit Hold(CCObject* object) : m_object(object) { m_object->retain(); }
-  ~Hold() { m_object->release(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  CCObject* m_object;
-};
 
 }  // namespace
 
@@ -170,7 +160,7 @@ CCNode* KXPAnimationObject::nodeOf(const KXModelObject* model) const {
 void KXPAnimationObject::update(float dt) {
   if (m_animation == nullptr) return;
   // The completion may release this playback (a unit that dies of it).
-  Hold self(this);
+  CCRetained self(this);
   if (isVisible()) m_time += m_speed * dt;
   if (m_time > m_animation->duration()) {
     m_time = 0.0f;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCRetained.h"
 #include "engine/director/CCDirector.h"
 #include "runtime/components/KXComponent.h"
 #include "runtime/flow/KXPGameplaySettings.h"
@@ -13,22 +14,6 @@ using namespace cc;
 namespace {
 
 constexpr float kBoundsSide = 100.0f;  // points
-
-// Holds a node for the length of a scope: a child updated by index, or one waiting to be removed,
-// may be taken out of the tree meanwhile.
-class Hold {
- public:
-  explicit Hold(CCObject* object) : m_object(object) { m_object->retain(); }
-  ~Hold() { m_object->release(); }
-  Hold(Hold&& other) noexcept : m_object(other.m_object) { other.m_object->retain(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-  Hold& operator=(Hold&&) = delete;
-  CCObject* get() const { return m_object; }
-
- private:
-  CCObject* m_object;
-};
 
 }  // namespace
 
@@ -102,17 +87,17 @@ void KXPObject::update(float dt) {
   }
   for (const std::unique_ptr<KXComponent>& component : m_components) component->update(dt);
 
-  std::vector<Hold> removed;
+  std::vector<CCRetained> removed;
   for (unsigned int i = 0; i < getChildrenCount(); ++i) {
     CCNode* child = static_cast<CCNode*>(getChildren()->objectAtIndex(i));
-    Hold held(child);
+    CCRetained held(child);
     child->update(dt);
     if (const KXPObject* object = dynamic_cast<const KXPObject*>(child);
         object != nullptr && object->state() == KXPObjectStateRemoved) {
       removed.push_back(std::move(held));
     }
   }
-  for (const Hold& held : removed) {
+  for (const CCRetained& held : removed) {
     CCNode* child = static_cast<CCNode*>(held.get());
     // A later sibling may have moved it elsewhere meanwhile.
     if (child->getParent() == this) removeChild(child, true);

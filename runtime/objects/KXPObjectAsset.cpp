@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCRetained.h"
 #include "engine/director/CCDirector.h"
 #include "model/catalogue/KXModelObjectAsset.h"
 #include "model/catalogue/KXModelSound.h"
@@ -38,22 +39,6 @@ std::unordered_set<KXPObjectAsset*>& assetsWithCallbacks() {
 void restartNode(CCNode* node) {
   if (KXPAnimationObject* playback = dynamic_cast<KXPAnimationObject*>(node)) playback->restart();
 }
-
-// Retains an object for a scope; a destructor cannot, so it passes null.
-class Hold {
- public:
-  explicit Hold(CCObject* object) : m_object(object) {
-    if (m_object != nullptr) m_object->retain();
-  }
-  ~Hold() {
-    if (m_object != nullptr) m_object->release();
-  }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  CCObject* m_object;
-};
 
 }  // namespace
 
@@ -213,7 +198,7 @@ void KXPObjectAsset::runCallbacks(int kind, KXPObjectAsset* other, bool holdSelf
   // A callback may change the list, or end its own or another record's target: each record runs only
   // while it is still in the list.
   const std::vector<Callback> records = m_callbacks;
-  Hold self(holdSelf ? this : nullptr);
+  CCRetained self(holdSelf ? this : nullptr);
   for (const Callback& record : records) {
     if (record.kind != kind || record.target == nullptr || record.function == nullptr) continue;
     if (!hasCallback(record.serial)) continue;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCRetained.h"
 #include "model/catalogue/KXModelAnimation.h"
 #include "model/catalogue/KXModelAsset.h"
 #include "model/catalogue/KXModelAssetObstacle.h"
@@ -38,18 +39,6 @@ constexpr float kBulletRate = 0.25f;   // seconds between shots
 std::string describeModel(const KXModelObjectAssetCharacter* model) {
   return model != nullptr ? kx_document::describe(*model) : std::string("a character without model");
 }
-
-// Retains an object for a scope: a state change can make the controller or the parent let it go.
-class Hold {
- public:
-  explicit Hold(CCObject* object) : m_object(object) { m_object->retain(); }
-  ~Hold() { m_object->release(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  CCObject* m_object;
-};
 
 bool hasContent(const KXPAnimationObject* node) { return node != nullptr && node->getChildrenCount() != 0; }
 
@@ -321,7 +310,7 @@ void KXPObjectAssetCharacter::setState(int newState) {
       return;
     }
   }
-  Hold self(this);
+  CCRetained self(this);
   KXPObjectAsset::setState(newState);
   switch (newState) {
     case KXPObjectStateIdle:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/catalogue/KXModelObjectAssetCharacter.h"
+#include "engine/base/CCRetained.h"
 #include "model/catalogue/KXModelSound.h"
 #include "platform/DebugLog.h"
 #include "runtime/field/KXPPhysics.h"
@@ -44,18 +45,6 @@ class GroundRay : public b2RayCastCallback {
 
  private:
   const KXPObjectAsset* m_character;
-};
-
-// Retains an object for a scope: what it does to a touch may let it go.
-class Hold {
- public:
-  explicit Hold(cc::CCObject* object) : m_object(object) { m_object->retain(); }
-  ~Hold() { m_object->release(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  cc::CCObject* m_object;
 };
 
 b2Vec2 toVec(const CCPoint& point) { return b2Vec2(point.x, point.y); }
@@ -189,7 +178,7 @@ void KXPObjectAssetCharacter::probeGround() {
     setFlag(KXPCharacterFlagGrounded, false);
     return;
   }
-  Hold held(ground);
+  CCRetained held(ground);
   // What the character stands on reacts as to a touch, every frame it stands there.
   ground->beginContact(this, nullptr, false);
   if (ground->isContactEnabled() && ground->collisionType() == KXPCollisionTypeCharacter &&
@@ -206,7 +195,7 @@ void KXPObjectAssetCharacter::update(float dt) {
     setPosition(toPoints(physicsBody->GetPosition()));
     setRotation(toNodeRotation(physicsBody->GetAngle()));
   }
-  Hold self(this);
+  CCRetained self(this);
   KXPObject::update(dt);
   m_framePush = CCPointZero;
   applyUpForceAndBounce(dt);
