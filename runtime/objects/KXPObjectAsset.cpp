@@ -20,6 +20,7 @@
 #include "runtime/flow/KXPGameplaySettings.h"
 #include "runtime/flow/KXPInputController.h"
 #include "runtime/objects/KXPAnimationObject.h"
+#include "runtime/objects/KXPModelPlacement.h"
 
 using namespace cc;
 
@@ -46,11 +47,7 @@ KXPObjectAsset::KXPObjectAsset(KXModelObjectAsset* model) : m_model(model) {
   init();
   m_currentLayerNode = m_layerNodes.end();
   if (model == nullptr) return;
-  setPosition(model->position(0.0f, 0));
-  setRotation(model->rotation(0.0f, 0));
-  const CCPoint scale = model->scale(0.0f, 0);
-  setScaleX(scale.x);
-  setScaleY(scale.y);
+  placeAtModel(*this, *model, 0.0f, 0);
   m_idleSound = model->idleSound();
   for (KXModelComponent* component : model->assetComponents()) {
     attachComponent(std::unique_ptr<KXComponent>(KXComponent::create(component)));

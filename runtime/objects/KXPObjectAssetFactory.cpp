@@ -16,6 +16,7 @@
 #include "runtime/flow/KXPControlledCharacter.h"
 #include "runtime/flow/KXPInputController.h"
 #include "runtime/objects/KXPModelFaults.h"
+#include "runtime/objects/KXPModelPlacement.h"
 #include "runtime/objects/KXPObjectAsset.h"
 #include "runtime/objects/KXPObjectAssetCharacter.h"
 #include "runtime/objects/KXPObjectAssetUnit.h"
@@ -75,11 +76,7 @@ KXPObjectAsset* createInstance(KXModelObjectInstance* instance) {
   KXPObjectAsset* object = KXPObjectAssetFactory::create(instance->reference());
   if (object == nullptr) return nullptr;
   // Each level of the chain puts its own transform, the outermost last.
-  object->setPosition(instance->position(0.0f, 0));
-  object->setRotation(instance->rotation(0.0f, 0));
-  const CCPoint scale = instance->scale(0.0f, 0);
-  object->setScaleX(scale.x);
-  object->setScaleY(scale.y);
+  placeAtModel(*object, *instance, 0.0f, 0);
   object->refreshBounds();
   return object;
 }

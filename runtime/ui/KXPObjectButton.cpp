@@ -12,6 +12,7 @@
 #include "model/core/KXColorSprite.h"
 #include "platform/DebugLog.h"
 #include "runtime/flow/KXPInputController.h"
+#include "runtime/objects/KXPModelPlacement.h"
 #include "runtime/screens/KXPScreen.h"
 #include "runtime/ui/KXPObjectButtonFacebook.h"
 #include "runtime/ui/KXPObjectButtonUrl.h"
@@ -120,11 +121,7 @@ KXPObjectButton* KXPObjectButton::createFromModel(KXModelObjectButton* model, KX
                                             : create(pictures.normal, pictures.selected, pictures.disabled);
   if (button == nullptr) return nullptr;
   button->setModel(model);
-  button->setPosition(model->stickToEdge() ? model->anchoredPosition(0.0f, 0) : model->position(0.0f, 0));
-  button->setRotation(model->rotation(0.0f, 0));
-  const CCPoint scale = model->scale(0.0f, 0);
-  button->setScaleX(scale.x);
-  button->setScaleY(scale.y);
+  placeAtModel(*button, *model, 0.0f, 0, model->stickToEdge());
   button->setUserObject(model);
   button->setHideAfter(model->autohide());
   return button;
@@ -141,12 +138,7 @@ void KXPObjectButton::update(float dt) {
     for (CCObject* child : *getChildren()) static_cast<CCNode*>(child)->runAction(CCFadeOut::create(kAutohideFadeSeconds));
     m_faded = true;
   }
-  setRotation(m_model->rotation(m_elapsed, m_track));
-  const CCPoint scale = m_model->scale(m_elapsed, m_track);
-  setScaleX(scale.x);
-  setScaleY(scale.y);
-  setPosition(m_model->stickToEdge() ? m_model->anchoredPosition(m_elapsed, m_track)
-                                     : m_model->position(m_elapsed, m_track));
+  placeAtModel(*this, *m_model, m_elapsed, m_track, m_model->stickToEdge());
   if (!m_faded) {
     const unsigned char opacity = opacityByte(m_model->opacity(m_elapsed, m_track));
     for (CCObject* child : *getChildren()) {

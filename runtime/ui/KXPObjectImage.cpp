@@ -13,6 +13,7 @@
 #include "model/catalogue/KXModelObjectImage.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "platform/DebugLog.h"
+#include "runtime/objects/KXPModelPlacement.h"
 
 using namespace cc;
 
@@ -60,11 +61,7 @@ void KXPObjectImage::build(float speed, bool loop) {
     debugLog("[KXPObjectImage] - image \"%s\" (id %u): no sprite container; it shows nothing", m_model->name().c_str(),
              m_model->id());
   }
-  setPosition(m_model->stickToEdge() ? m_model->anchoredPosition(0.0f, 0) : m_model->position(0.0f, 0));
-  setRotation(m_model->rotation(0.0f, 0));
-  const CCPoint scale = m_model->scale(0.0f, 0);
-  setScaleX(scale.x);
-  setScaleY(scale.y);
+  placeAtModel(*this, *m_model, 0.0f, 0, m_model->stickToEdge());
   setUserData(m_model);
   setContentSize(m_model->contentSize());
   update(0.0f);
@@ -108,11 +105,7 @@ void KXPObjectImage::update(float dt) {
 }
 
 void KXPObjectImage::applyTransform() {
-  setRotation(m_model->rotation(m_time, m_track));
-  const CCPoint scale = m_model->scale(m_time, m_track);
-  setScaleX(scale.x);
-  setScaleY(scale.y);
-  setPosition(m_model->stickToEdge() ? m_model->anchoredPosition(m_time, m_track) : m_model->position(m_time, m_track));
+  placeAtModel(*this, *m_model, m_time, m_track, m_model->stickToEdge());
 }
 
 void KXPObjectImage::pause() {

@@ -7,6 +7,7 @@
 #include "engine/scene/CCRGBAProtocol.h"
 #include "model/catalogue/KXModelObjectLoadingBar.h"
 #include "model/core/KXModelController.h"
+#include "runtime/objects/KXPModelPlacement.h"
 
 using namespace cc;
 
@@ -34,11 +35,7 @@ KXPObjectLoadingBar::~KXPObjectLoadingBar() = default;
 
 void KXPObjectLoadingBar::build() {
   CCNode::init();
-  setPosition(m_model->position(0.0f, 0));
-  setRotation(m_model->rotation(0.0f, 0));
-  const CCPoint scale = m_model->scale(0.0f, 0);
-  setScaleX(scale.x);
-  setScaleY(scale.y);
+  placeAtModel(*this, *m_model, 0.0f, 0);
   setUserData(m_model);
   setContentSize(m_model->contentSize());
 }
@@ -46,11 +43,7 @@ void KXPObjectLoadingBar::build() {
 void KXPObjectLoadingBar::update(float dt) {
   if (m_model == nullptr) return;
   m_time += dt;
-  setRotation(m_model->rotation(m_time, m_track));
-  const CCPoint scale = m_model->scale(m_time, m_track);
-  setScaleX(scale.x);
-  setScaleY(scale.y);
-  setPosition(m_model->position(m_time, m_track));
+  placeAtModel(*this, *m_model, m_time, m_track);
   const float opacity = std::clamp(m_model->opacity(m_time, m_track), 0.0f, 1.0f);
   const auto byte = static_cast<unsigned char>(static_cast<int>(opacity * 255.0f));
   for (CCObject* child : *getChildren()) {

@@ -12,6 +12,7 @@
 #include "model/catalogue/KXModelObjectLabel.h"
 #include "model/core/KXModelController.h"
 #include "platform/DebugLog.h"
+#include "runtime/objects/KXPModelPlacement.h"
 #include "services/progress/KXScoreTables.h"
 
 using namespace cc;
@@ -86,12 +87,7 @@ void KXPObjectText::update(float dt) {
   }
   CCLabelBMFont* text = label();
   if (text == nullptr) return;
-  text->setRotation(m_model->rotation(m_time, m_track));
-  const CCPoint scale = m_model->scale(m_time, m_track);
-  text->setScaleX(scale.x);
-  text->setScaleY(scale.y);
-  text->setPosition(m_model->stickToEdge() ? m_model->anchoredPosition(m_time, m_track)
-                                           : m_model->position(m_time, m_track));
+  placeAtModel(*text, *m_model, m_time, m_track, m_model->stickToEdge());
   if (!m_faded) {
     const float opacity = std::clamp(m_model->opacity(m_time, m_track), 0.0f, 1.0f);
     text->setOpacity(static_cast<unsigned char>(static_cast<int>(opacity * 255.0f)));
