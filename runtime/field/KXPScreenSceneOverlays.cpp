@@ -1,11 +1,16 @@
 // KXPScreenScene: pause, the overlay screens and the screen flow.
 
+#include "engine/base/CCArray.h"
 #include "engine/scene/CCScene.h"
 #include "model/catalogue/KXModelObjectButton.h"
 #include "platform/DebugLog.h"
+#include "runtime/field/KXPGameFieldCamera.h"
 #include "runtime/field/KXPScreenScene.h"
+#include "runtime/flow/KXPInputController.h"
 #include "runtime/flow/KXPScreenNavigator.h"
+#include "runtime/objects/KXPAnimationObject.h"
 #include "runtime/screens/KXPScreenUi.h"
+#include "services/platform/KXPlatformController.h"
 
 using namespace cc;
 
@@ -13,10 +18,46 @@ namespace {
 
 KXPScreenNavigator* navigator() { return KXPScreenNavigator::sharedInstance(); }
 
+// The input action a device key code starts or ends; 0 for none. Key-up ends the jump for every code
+// that starts it, so a jump key never stays held.
+int actionOfKeyCode(int keyCode) {
+  switch (keyCode) {
+    case 19:
+      return KXInputActionMoveUp;
+    case 20:
+      return KXInputActionMoveDown;
+    case 21:
+      return KXInputActionMoveLeft;
+    case 22:
+      return KXInputActionMoveRight;
+    case 23:
+    case 96:
+    case 99:
+    case 100:
+      return KXInputActionJump;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
-// The field shows no animated objects of its own yet: pausing has nothing to stop beyond the flag.
-void KXPScreenScene::pauseObjects(bool) {}
+void KXPScreenScene::setObjectsPaused(CCNode* node, bool paused) {
+  if (node == nullptr) return;
+  for (CCObject* child : *node->getChildren()) {
+    if (child == nullptr) break;
+    setObjectsPaused(static_cast<CCNode*>(child), paused);
+  }
+  if (auto* playback = dynamic_cast<KXPAnimationObject*>(node)) {
+    if (paused) {
+      playback->pauseImages();
+    } else {
+      playback->resumeImages();
+    }
+  }
+}
+
+void KXPScreenScene::pauseObjects(bool paused) { setObjectsPaused(m_camera, paused); }
 
 void KXPScreenScene::setPaused(bool paused) {
   if (paused == m_paused) return;
@@ -88,6 +129,7 @@ void KXPScreenScene::childScreenClosed() {
 
 void KXPScreenScene::buttonAction(KXModelObjectButton* model) {
   if (model == nullptr) return;
+  if (deferPastStep([this, model] { buttonAction(model); })) return;
   if (navigator()->followSceneLink(model->name(), false, false)) {
     replaceScene(navigator()->getScene());
     return;
@@ -98,6 +140,10 @@ void KXPScreenScene::buttonAction(KXModelObjectButton* model) {
 }
 
 void KXPScreenScene::jumpToScreen(const std::string& name, bool pause, bool restart, bool saveSnapshot) {
+  // A screen jump touched inside the physics step waits until the step has ended.
+  if (deferPastStep([this, name, pause, restart, saveSnapshot] { jumpToScreen(name, pause, restart, saveSnapshot); })) {
+    return;
+  }
   KXPScreenNavigator* flow = navigator();
   if (flow->followUILink(name, true)) {
     setPaused(pause);
@@ -113,7 +159,16 @@ void KXPScreenScene::jumpToScreen(const std::string& name, bool pause, bool rest
   replaceScene(scene);
 }
 
-// ---- keys and highlight
+void KXPScreenScene::endGame() {
+  if (deferPastStep([this] { endGame(); })) return;
+  KXPlatformController* platform = KXPlatformController::sharedInstance();
+  if (platform->isGameServicesEnabled()) platform->reportScore();
+  KXPScreenNavigator* flow = navigator();
+  if (!flow->followSceneLink("End", true, false)) return;
+  replaceScene(flow->getScene());
+}
+
+// ---- keys, touches and highlight
 
 void KXPScreenScene::keyBackClicked() {
   debugLog("[KXPScreenScene] - key back clicked");
@@ -127,6 +182,23 @@ void KXPScreenScene::keyBackClicked() {
   } else if (navigator()->back()) {
     rebuildOverlayUi();
   }
+}
+
+void KXPScreenScene::onKeyDown(int keyCode) {
+  if (m_overlay != nullptr) m_overlay->onKeyDown(keyCode);
+  const int action = actionOfKeyCode(keyCode);
+  if (action != 0 && m_inputController != nullptr) m_inputController->actionPressed(action, nullptr);
+}
+
+void KXPScreenScene::onKeyUp(int keyCode) {
+  if (m_overlay != nullptr) m_overlay->onKeyUp(keyCode);
+  const int action = actionOfKeyCode(keyCode);
+  if (action != 0 && m_inputController != nullptr) m_inputController->actionReleased(action, nullptr);
+}
+
+void KXPScreenScene::setTouchEnabled(bool enabled) {
+  KXPScreen::setTouchEnabled(enabled);
+  if (auto* layer = dynamic_cast<CCLayer*>(getChildByTag(77))) layer->setTouchEnabled(enabled);
 }
 
 void KXPScreenScene::moveHilight(int code) {
