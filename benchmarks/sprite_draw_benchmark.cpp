@@ -1,8 +1,9 @@
 // sprite_draw_benchmark [--sprites=1000,10000,50000] [benchmark flags]
 // Needs a display with OpenGL 2.1 (Xvfb with Mesa's llvmpipe will do). Draws N sprites (N = 1,000,
-// 10,000 and 50,000 unless --sprites says otherwise) from one 64 x 64 atlas of 8 x 8 frames, once with the engine (a
-// scene of CCSprite nodes drawn by the director) and once as the same quads from a minimal hand-written loop (one
-// vertex array filled each frame, one glDrawElements), and prints the CPU time per frame of both and
+// 10,000 and 50,000 unless --sprites says otherwise) from one 64 x 64 atlas of 8 x 8 frames, once with
+// the engine (a scene of CCSprite nodes drawn by the director) and once as the same quads from the
+// minimal hand-written loop of benchmarks/support/HandWrittenQuads.h (one vertex array filled each
+// frame, one glDrawElements), and prints the CPU time per frame of both and
 // their ratio (medians of interleaved repetitions). Each frame ends with glFinish, so the GL work of the
 // frame is inside it. CPU time is the main thread's, where the engine and the driver's vertex work
 // run; llvmpipe's rasterizer threads, the same for both sides, are not in it.

@@ -2,12 +2,12 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <pugixml.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 
 #include "engine/platform/CCPlistReader.h"
