@@ -97,6 +97,13 @@ CCArray* copyOfChildren(const CCNode* node) {
   return copy;
 }
 
+void forgetLayer(CCNode* node) {
+  for (CCObject* child : *node->getChildren()) {
+    if (auto* object = dynamic_cast<KXPObject*>(child)) object->setLayer(nullptr);
+    forgetLayer(static_cast<CCNode*>(child));
+  }
+}
+
 bool isFinite(const CCPoint& point) { return std::isfinite(point.x) && std::isfinite(point.y); }
 
 // The general settings' platform values ask for the physics debug draw.
@@ -160,8 +167,10 @@ KXPScreenScene::~KXPScreenScene() {
   debugLog("KXPScreenScene - deallocated");
   for (KXPObjectBackgroundLayer* layer : m_backgroundLayers) layer->release();
   m_backgroundLayers.clear();
-  // Bodies before the world: the objects outlive it on the camera until the node base lets them go.
+  // Bodies before the world: the objects outlive it on the camera until the node base lets them go,
+  // and one held elsewhere may outlive the camera too: it forgets the camera as its layer.
   if (m_physics != nullptr) m_physics->destroyWorld();
+  if (m_camera != nullptr) forgetLayer(m_camera);
   for (KXSectionQueueEntry& entry : m_creationQueue) dropEntry(entry);
   m_creationQueue.clear();
   for (KXTeleportRecord& record : m_teleportQueue) {
