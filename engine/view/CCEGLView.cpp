@@ -122,7 +122,10 @@ bool CCEGLView::createWindow() {
   m_pGLContext = context;
   glewExperimental = GL_TRUE;
   const GLenum status = glewInit();
-  if (status != GLEW_OK || !GLEW_VERSION_2_1) {
+  // When SDL makes the context through EGL rather than GLX, GLEW loads every GL entry point and only
+  // its GLX extension query fails; the GL calls are all we use.
+  const bool loaded = status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY;
+  if (!loaded || !GLEW_VERSION_2_1) {
     debugLog("[CCEGLView] OpenGL 2.1 is not available (GLEW: %s)",
              reinterpret_cast<const char*>(glewGetErrorString(status)));
     end();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/core/KXModelComponent.h"
+#include "runtime/components/KXComponentHealth.h"
 
 namespace {
 
@@ -13,11 +14,19 @@ struct ComponentKind {
   KXComponent* (*make)();
 };
 
-// The kinds in the order the factory matches them. A component model class without a row gives no
+template <class Kind>
+KXComponent* make() {
+  return new Kind();
+}
+
+// The kinds in the order the factory matches them (motor, iso-jump, slide, move and the rotation
+// mapper come before health). A component model class without a row gives no
 // runtime component (damage, spawner, wake-up, forced movement, deletion threshold, the character's
 // gameplay settings and icon are read from their models directly).
 const std::vector<ComponentKind>& componentKinds() {
-  static const std::vector<ComponentKind> kinds{};
+  static const std::vector<ComponentKind> kinds{
+      {"KXModelComponentHealth", make<KXComponentHealth>},
+  };
   return kinds;
 }
 

@@ -122,6 +122,15 @@ class KXPObjectAsset : public KXPObject, public KXPActionListener {
     (void)other, (void)contact, (void)oldManifold;
   }
 
+  // ---- the collision damage rule (KXPObjectAssetDamage.cpp)
+  // Whether the attacker hurts the victim it touches, and by how much: the amount comes from the
+  // attacker's damage component (a character without one deals 99 while invincible, else nothing; any
+  // other asset 1), the attacker's destroy type says which victims it hits, and a hit goes to the
+  // victim's health component, or marks the victim for death without one. Nothing when either is a
+  // spawner, the attacker is dying or the victim is an invincible character. It changes no physics
+  // structure, so contact callbacks may call it.
+  static void applyCollisionDamage(KXPObjectAsset* attacker, KXPObjectAsset* victim);
+
   // ---- behaviour the kinds override
   // The own velocity turns to the direction (x, y) and keeps its speed.
   virtual void setMoveInput(float x, float y);
@@ -215,6 +224,8 @@ class KXPObjectAsset : public KXPObject, public KXPActionListener {
   void setSpawnCooldown(float seconds) { m_spawnCooldown = seconds; }
   void setResetCooldownOnTrigger(bool reset) { m_resetCooldownOnTrigger = reset; }
   void setIdleSound(KXModelSound* sound) { m_idleSound = sound; }
+  // Kinds with an update of their own take the death mark themselves.
+  void clearDeathMark() { m_pendingDeath = false; }
   KXModelSound* idleSound() const { return m_idleSound; }
 
   // The fixture definition the body creation uses for a shape at the node's scale: density 0.1,

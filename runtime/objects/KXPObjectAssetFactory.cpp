@@ -15,6 +15,7 @@
 #include "runtime/flow/KXPControlledCharacter.h"
 #include "runtime/flow/KXPInputController.h"
 #include "runtime/objects/KXPObjectAsset.h"
+#include "runtime/objects/KXPObjectAssetCharacter.h"
 #include "services/progress/KXPSettingsController.h"
 
 using namespace cc;
@@ -38,12 +39,19 @@ struct Row {
   KXPObjectAssetFactory::Maker make;  // empty while the kind's runtime class is not built
 };
 
+// The maker of a kind whose create takes its own model class.
+template <class Kind, class Model>
+KXPObjectAsset* makeKind(KXModelObjectAsset* model) {
+  Model* typed = dynamic_cast<Model*>(model);
+  return typed != nullptr ? Kind::create(typed) : nullptr;
+}
+
 // The kinds in the order they are tested. A kind gets its maker when its runtime class exists:
 //   {"KXModelObjectAssetUnit", Rule::kUnit, makeKind<KXPObjectAssetUnit, KXModelObjectAssetUnit>},
 std::vector<Row>& rows() {
   static std::vector<Row> table{
       {"KXModelObjectAssetUnit", Rule::kUnit, nullptr},
-      {"KXModelObjectAssetCharacter", Rule::kCharacter, nullptr},
+      {"KXModelObjectAssetCharacter", Rule::kCharacter, makeKind<KXPObjectAssetCharacter, KXModelObjectAssetCharacter>},
       {"KXModelObjectAssetPowerup", Rule::kPowerup, nullptr},
       {"KXModelObjectAssetLight", Rule::kPlain, nullptr},
       {"KXModelObjectAssetLogic", Rule::kPlain, nullptr},
@@ -57,13 +65,6 @@ std::vector<Row>& rows() {
       {"KXModelObjectAssetScreenJump", Rule::kPlain, nullptr},
   };
   return table;
-}
-
-// The maker of a kind whose create takes its own model class.
-template <class Kind, class Model>
-KXPObjectAsset* makeKind(KXModelObjectAsset* model) {
-  Model* typed = dynamic_cast<Model*>(model);
-  return typed != nullptr ? Kind::create(typed) : nullptr;
 }
 
 KXPObjectAsset* createInstance(KXModelObjectInstance* instance) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "model/core/KXModelComponent.h"
+#include "runtime/components/KXComponentHealth.h"
 #include "tests/runtime/support/RuntimeTestSupport.h"
 
 using namespace runtime_testing;
@@ -13,13 +16,15 @@ class ComponentTest : public RuntimeTest {};
 
 }  // namespace
 
-TEST_F(ComponentTest, NoComponentModelHasARuntimeKindYet) {
+TEST_F(ComponentTest, OnlyHealthHasARuntimeKindSoFar) {
   EXPECT_EQ(KXComponent::create(nullptr), nullptr);
+  std::unique_ptr<KXComponent> health(KXComponent::create(made<KXModelComponent>("KXModelComponentHealth")));
+  ASSERT_NE(health, nullptr);
+  EXPECT_EQ(health->asHealth(), health.get());
   for (const char* className :
        {"KXModelComponentMotor", "KXModelComponentIsoJump", "KXModelComponentSlide", "KXModelComponentMove",
-        "KXModelComponentRotationMapper", "KXModelComponentHealth", "KXModelComponentDamage",
-        "KXModelComponentSpawner", "KXModelComponentWakeup", "KXModelComponentForcedMovement",
-        "KXModelComponentDeletionThreshold"}) {
+        "KXModelComponentRotationMapper", "KXModelComponentDamage", "KXModelComponentSpawner", "KXModelComponentWakeup",
+        "KXModelComponentForcedMovement", "KXModelComponentDeletionThreshold"}) {
     KXModelComponent* model = made<KXModelComponent>(className);
     ASSERT_NE(model, nullptr) << className;
     EXPECT_EQ(KXComponent::create(model), nullptr) << className;

@@ -59,6 +59,7 @@ class ProbeAsset : public KXPObjectAsset {
   using KXPObjectAsset::setCollisionType;
   using KXPObjectAsset::setDestroyType;
   using KXPObjectAsset::setLinearMovement;
+  using KXPObjectAsset::setObjectType;
   using KXPObjectAsset::setSleepType;
 
   void beginContact(KXPObjectAsset* other, b2Contact* contact, bool fromPhysics) override;
