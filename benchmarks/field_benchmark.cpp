@@ -1,10 +1,12 @@
-// field_benchmark [--frames=1200] [--density=10] [--script=0|1] [benchmark flags]
+// field_benchmark [--frames=1200] [--density=10] [--script=0|1] [--trace=N] [benchmark flags]
 // Needs a display with OpenGL 2.1 (Xvfb with Mesa's llvmpipe will do). Runs the example game's field
 // (examples/lantern-run, read as the player reads it) for a number of frames, and the same field made
 // denser: each of its level sections holds, besides its own objects, density - 1 copies of them
 // stacked above the runner's lane and shifted along it (the runner itself and the mirrors, each of
 // which draws the whole field once more, are not copied; copied portals pair among themselves). The
-// runner jumps by a script of frame numbers (--script=0 leaves it alone).
+// runner jumps by a script of places in each section (--script=0 leaves it alone; --trace=N writes
+// where it is every N frames, for whoever changes the script). Kinds of objects the runtime does not
+// build yet are stood in for, as the program says when it starts (StandIn below).
 //
 // Each frame is the director's fixed frame of 1/60 s (the field's update, its one physics step, the
 // creation queue, drawing and the buffer swap) ended by glFinish. Side by side, frame by frame, runs
@@ -24,8 +26,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -57,6 +61,7 @@
 #include "model/catalogue/KXModelObjectAssetPowerup.h"
 #include "model/catalogue/KXModelObjectAssetTeleport.h"
 #include "model/catalogue/KXModelObjectAssetUnit.h"
+#include "model/catalogue/KXModelPolygon.h"
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/catalogue/KXModelSound.h"
 #include "model/core/KXModelController.h"
@@ -106,14 +111,16 @@ constexpr unsigned int kSeed = 20240611u;  // the game's generator, the same on 
 long g_frames = 1200;
 long g_density = 10;
 bool g_script = true;
+long g_trace = 0;  // frames between the lines of the runner's trace; 0 for none
 
 // ---- the document
 
-// Where the copies of a section's objects go: above the runner's lane (which the example keeps below
-// this height, jumps included) and along it by a tenth of the section each, so that a copy's objects
-// do not sit on the original's.
-constexpr float kFirstCopyHeight = 300.0f;  // points
-constexpr float kCopySpacing = 45.0f;       // points between the copies' heights
+// Where the copies of a section's objects go: above the runner's lane (the highest jump on the bridge
+// takes the runner's head to about 430 points) and along it by a tenth of the section each, so that a
+// copy's objects do not sit on the original's. The highest copies reach above the window, inside the
+// field's sides deletion threshold.
+constexpr float kFirstCopyHeight = 450.0f;  // points
+constexpr float kCopySpacing = 30.0f;       // points between the copies' heights
 constexpr float kTeleportGroupStep = 1000.0f;
 
 struct Document {
@@ -224,10 +231,11 @@ void freshProgress(const std::string& storePath) {
 // ---- kinds the runtime does not build yet
 
 // Until the runtime builds units and power-ups, the benchmark stands in for them with what a frame
-// needs of them: the asset's idle animation as a child (the sprites drawn) and the body the asset
-// object makes from the asset's shape (static, solid for a unit of "kCharacterCollision", a sensor
-// otherwise). No wake-up, movement, damage or collection: a stand-in neither hurts nor is taken. A
-// kind that the factory builds is never stood in for.
+// needs of them: the asset's idle animation as a child (the sprites drawn), the body the asset object
+// makes from the asset's shape (static; solid for a unit of "kCharacterCollision" that is no creature
+// or shot, a sensor otherwise) and a unit's one-way rule (the runner jumps up through the bridge's planks and lands on
+// them). No wake-up, movement, damage or collection: a stand-in neither hurts nor is taken. A kind
+// that the factory builds is never stood in for.
 class StandIn : public KXPObjectAsset {
  public:
   static KXPObjectAsset* create(KXModelObjectAsset* model, unsigned int kind, KXModelAnimation* idle, bool solid) {
@@ -241,6 +249,35 @@ class StandIn : public KXPObjectAsset {
     if (m_idle != nullptr) KXPObjectAsset::createPhysicsBody(field, allowBodiless);
   }
 
+  // A contact whose normal, from this object towards the other in this body's frame, lies more than
+  // 90 degrees from the shape's one-way vector lets the other pass until it ends.
+  void beginContact(KXPObjectAsset* other, b2Contact* contact, bool fromPhysics) override {
+    KXPObjectAsset::beginContact(other, contact, fromPhysics);
+    const KXModelPolygon* shape = assetModel() != nullptr ? assetModel()->collisionShape() : nullptr;
+    if (!fromPhysics || contact == nullptr || body() == nullptr || shape == nullptr) return;
+    const cc::CCPoint oneWay = shape->oneWayCollisionVector();
+    if (!(oneWay.getLength() > 0.0f)) return;
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    b2Vec2 normal = contact->GetFixtureB()->GetBody() == body() ? -manifold.normal : manifold.normal;
+    normal = b2MulT(body()->GetTransform().q, normal);
+    const float allowed = std::atan2(oneWay.y, oneWay.x);
+    const float angle = std::atan2(normal.y, normal.x);
+    if (angle > allowed + 1.5707963f || angle < allowed - 1.5707963f) {
+      contact->SetEnabled(false);
+      m_passing.push_back(other);
+    }
+  }
+  void endContact(KXPObjectAsset* other, b2Contact* contact) override {
+    if (contact != nullptr) contact->SetEnabled(true);
+    const auto found = std::find(m_passing.begin(), m_passing.end(), other);
+    if (found != m_passing.end()) m_passing.erase(found);
+  }
+  void preSolve(KXPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold) override {
+    (void)oldManifold;
+    if (std::find(m_passing.begin(), m_passing.end(), other) != m_passing.end()) contact->SetEnabled(false);
+  }
+
  private:
   StandIn(KXModelObjectAsset* model, unsigned int kind, KXModelAnimation* idle, bool solid) : KXPObjectAsset(model) {
     setKind(kind);
@@ -251,14 +288,20 @@ class StandIn : public KXPObjectAsset {
     }
   }
 
-  KXPAnimationObject* m_idle = nullptr;  // a child
+  KXPAnimationObject* m_idle = nullptr;    // a child
+  std::vector<KXPObjectAsset*> m_passing;  // compared, never dereferenced
 };
 
 KXPObjectAsset* standInUnit(KXModelObjectAsset* model) {
   auto* unit = dynamic_cast<KXModelObjectAssetUnit*>(model);
   if (unit == nullptr) return nullptr;
+  // Creatures and their shots pass through the runner instead of hurting it.
+  const std::string type = unit->objectType();
+  const bool creature = type == KXModelObjectAssetUnit::kEnemyObjectType ||
+                        type == KXModelObjectAssetUnit::kBulletObjectType ||
+                        type == KXModelObjectAssetUnit::kBulletCharacterObjectType;
   return StandIn::create(model, KXPObjectKindUnit, unit->idleAnimation(),
-                         unit->collisionType() == KXModelObjectAssetUnit::kCharacterCollision);
+                         !creature && unit->collisionType() == KXModelObjectAssetUnit::kCharacterCollision);
 }
 
 KXPObjectAsset* standInPowerup(KXModelObjectAsset* model) {
@@ -286,21 +329,71 @@ std::vector<std::string> installStandIns() {
 
 // ---- the runner's script
 
-// Frames (counted from the first measured one) at which the runner presses jump, and for how many
-// frames it holds it.
-struct Jump {
-  int frame;
-  int held;
-};
-const std::vector<Jump> kJumps = {};
+// Where the runner jumps in each section of the example, in the art pixels its document is drawn in
+// (0.8875 points each) from the section's start, and for how many frames it holds the jump. The
+// copies of the dense field lie above the runner's lane, so one script serves both fields; it plays
+// whichever sections the streaming picks, in the order it picks them.
+constexpr float kPointsPerArtPixel = 1136.0f / 1280.0f;
 
-void playScript(KXPScreenScene* field, int frame) {
-  if (!g_script || field->inputController() == nullptr) return;
-  for (const Jump& jump : kJumps) {
-    if (frame == jump.frame) field->inputController()->actionPressed(KXInputActionJump, nullptr);
-    if (frame == jump.frame + jump.held) field->inputController()->actionReleased(KXInputActionJump, nullptr);
-  }
+struct Jump {
+  float at;  // art pixels from the section's start, where the runner's centre passes
+  int held;  // frames
+};
+
+const std::map<std::string, std::vector<Jump>>& script() {
+  static const std::map<std::string, std::vector<Jump>> jumps = {
+      {"Lamplight Meadow", {{2080, 15}}},
+      {"Gloom Hollow", {{560, 6}, {960, 15}, {1620, 6}, {2070, 6}}},
+      {"Moth Bridge", {{-40, 3}, {350, 15}, {565, 7}, {800, 8}, {1045, 15}, {1510, 6}, {2250, 15}}},
+  };
+  return jumps;
 }
+
+// Follows the sections as the field queues them and presses and releases jump where the script says.
+class Runner {
+ public:
+  void play(KXPScreenScene* field) {
+    KXPInputController* input = field->inputController();
+    if (input == nullptr) return;
+    queueNewSections(field);
+    if (m_releaseIn > 0 && --m_releaseIn == 0) input->actionReleased(KXInputActionJump, nullptr);
+    const float x = input->charactersCenter().x;
+    while (!m_pending.empty() && m_pending.front().first <= x) {
+      if (m_releaseIn == 0) {
+        input->actionPressed(KXInputActionJump, nullptr);
+        m_releaseIn = m_pending.front().second;
+        ++m_jumps;
+      }
+      m_pending.erase(m_pending.begin());
+    }
+  }
+  int jumps() const { return m_jumps; }
+
+ private:
+  void queueNewSections(KXPScreenScene* field) {
+    const cc::CCArray* sections = field->levelSections();
+    if (sections == nullptr) return;
+    for (cc::CCObject* object : *const_cast<cc::CCArray*>(sections)) {
+      auto* section = static_cast<KXModelLevelSection*>(object);
+      const float start = field->sectionStartDistance(section);
+      // A section is queued where the last one ended; the first (the start section) at 0.
+      const bool queued = start > m_lastStart || (start == 0.0f && !m_startQueued && section->isInitSection());
+      if (!queued) continue;
+      if (start == 0.0f) m_startQueued = true;
+      m_lastStart = std::max(m_lastStart, start);
+      const auto found = script().find(section->name());
+      if (found == script().end()) continue;
+      for (const Jump& jump : found->second) m_pending.emplace_back(start + jump.at * kPointsPerArtPixel, jump.held);
+      std::sort(m_pending.begin(), m_pending.end());
+    }
+  }
+
+  std::vector<std::pair<float, int>> m_pending;  // field x (points), frames held
+  float m_lastStart = 0.0f;
+  bool m_startQueued = false;
+  int m_releaseIn = 0;
+  int m_jumps = 0;
+};
 
 // ---- one run
 
@@ -388,6 +481,7 @@ RunFigures runField(long density, const std::string& name) {
 
   hand_written_quads::Loop quads(200000);
   WorldMirror floor;
+  Runner runner;
   Census before;
   Census after;
   std::vector<FrameRecord> records;
@@ -395,7 +489,7 @@ RunFigures runField(long density, const std::string& name) {
   cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
   for (int frame = 0; frame < g_frames; ++frame) {
     FrameRecord record;
-    playScript(field, frame);
+    if (g_script) runner.play(field);
     before.take(camera);
     if (frame == 0) figures.objects = static_cast<long>(before.nodes.size());
     record.created = field->creationQueueLength() > 0;
@@ -442,6 +536,15 @@ RunFigures runField(long density, const std::string& name) {
     }
     records.push_back(record);
 
+    if (g_trace > 0 && frame % g_trace == 0) {
+      const cc::CCPoint c = field->inputController()->charactersCenter();
+      std::fprintf(
+          stderr,
+          "%s %d: travelled %.0f next %.0f camera %.0f,%.0f runner %.0f,%.0f alive %d over %d paused %d objects %d\n",
+          name.c_str(), frame, field->travelled(), field->nextSectionStart(), camera->getPositionX(),
+          camera->getPositionY(), c.x, c.y, field->inputController()->isAnyCharacterAlive(), field->isGameOver(),
+          field->isPaused(), record.objects);
+    }
     if (field->isGameOver() && figures.diedAt < 0) figures.diedAt = frame;
     if (field->isPaused()) {
       // The rest stop's overlay: the player goes on at once.
@@ -605,7 +708,9 @@ void printLoad(const char* when) {
 int main(int argc, char** argv) {
   g_frames = takeSize(argc, argv, "frames", 1200);
   g_density = takeSize(argc, argv, "density", 10);
-  g_script = takeSize(argc, argv, "script", 1) != 0;
+  std::string text;
+  if (takeFlag(argc, argv, "script", text)) g_script = text != "0";
+  if (takeFlag(argc, argv, "trace", text)) g_trace = std::max(0L, std::strtol(text.c_str(), nullptr, 10));
   initializeWithRepeatedMedians(argc, argv, 5);
   benchmark::RegisterBenchmark("BM_Field", BM_Field)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
   if (g_density > 1) {
