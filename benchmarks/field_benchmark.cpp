@@ -421,17 +421,20 @@ struct RunFigures {
   int removalFrames = 0;
   long removedNodes = 0;
   int removedNodesMax = 0;         // in one frame
+  double mostRemovingFrameMs = 0;  // that frame
   double removalFramesMedian = 0;  // ms, the field's frames that removed nodes
   double otherFramesMedian = 0;    // ms, the others
-  double perRemovedNode = 0;       // microseconds: least squares of frame time on nodes removed
   int placed = 0;
   int frames = 0;
   int diedAt = -1;  // the frame the game ended in, or -1
   int paused = 0;   // frames after which the field was paused (resumed by the script)
   int unmirroredJoints = 0;
-  int mirrorFaults = 0;  // frames after which the floor's world did not hold what the field's held
-  long objects = 0;      // objects on the camera at some time of the run, each counted once
-  long bodies = 0;       // bodies in the world at some time of the run, each counted once
+  int mirrorFaults = 0;    // frames after which the floor's world did not hold what the field's held
+  int clearedObjects = 0;  // on the camera when the field was cleared at the end
+  int clearedNodes = 0;    // nodes that left in that frame
+  double clearMs = 0;      // that frame
+  long objects = 0;        // objects on the camera at some time of the run, each counted once
+  long bodies = 0;         // bodies in the world at some time of the run, each counted once
 };
 
 std::map<std::string, std::vector<RunFigures>> g_runs;
@@ -552,11 +555,30 @@ RunFigures runField(long density, const std::string& name) {
       field->backToSceneUi();
     }
   }
+  // Then the whole field leaves in one frame through the field's own removal: every object but the
+  // runner and the backgrounds is marked removed, and the fixed step takes it off with its body.
+  before.take(camera);
+  figures.clearedObjects = static_cast<int>(before.nodes.size());
+  for (cc::CCObject* child : *camera->getChildren()) {
+    auto* object = dynamic_cast<KXPObject*>(child);
+    if (object == nullptr || object->kind() == KXPObjectKindBackground || object->kind() == KXPObjectKindCharacter) {
+      continue;
+    }
+    object->setState(KXPObjectStateRemoved);
+  }
+  const std::int64_t clearStart = threadCpuNanoseconds();
+  director->stepFrame(kFrame);
+  glFinish();
+  figures.clearMs = static_cast<double>(threadCpuNanoseconds() - clearStart) / 1e6;
+  after.take(camera);
+  for (const auto& [key, count] : before.nodes) {
+    if (after.nodes.count(key) == 0) figures.clearedNodes += count;
+  }
+
   figures.unmirroredJoints = floor.unmirroredJoints();
   figures.bodies = floor.bodiesMade();
 
   std::vector<double> fieldTimes, floorTimes, physicsTimes, drawTimes, creationTimes, removalTimes, otherTimes;
-  double sumX = 0, sumY = 0, sumXY = 0, sumXX = 0;
   double quadSum = 0;
   for (const FrameRecord& record : records) {
     fieldTimes.push_back(record.field);
@@ -572,13 +594,11 @@ RunFigures runField(long density, const std::string& name) {
     if (record.removedNodes > 0) {
       ++figures.removalFrames;
       figures.removedNodes += record.removedNodes;
-      figures.removedNodesMax = std::max(figures.removedNodesMax, record.removedNodes);
+      if (record.removedNodes > figures.removedNodesMax) {
+        figures.removedNodesMax = record.removedNodes;
+        figures.mostRemovingFrameMs = record.field;
+      }
     }
-    const double x = record.removedNodes;
-    sumX += x;
-    sumY += record.field;
-    sumXY += x * record.field;
-    sumXX += x * x;
   }
   const double n = static_cast<double>(records.size());
   figures.frames = static_cast<int>(records.size());
@@ -594,8 +614,6 @@ RunFigures runField(long density, const std::string& name) {
   figures.quadsMean = n > 0 ? quadSum / n : 0;
   figures.removalFramesMedian = median(removalTimes);
   figures.otherFramesMedian = median(otherTimes);
-  const double spread = n * sumXX - sumX * sumX;
-  figures.perRemovedNode = spread > 0 ? (n * sumXY - sumX * sumY) / spread * 1000.0 : 0.0;
 
   director->reset();
   cc::CCPoolManager::sharedPoolManager()->finalize();
@@ -677,12 +695,18 @@ void printSummary() {
     printSpread("nodes removed in all", spreadOf(runs, [](const RunFigures& r) { return r.removedNodes; }), " ");
     printSpread("nodes removed in one frame, most",
                 spreadOf(runs, [](const RunFigures& r) { return r.removedNodesMax; }), " ");
+    printSpread("  that frame", spreadOf(runs, [](const RunFigures& r) { return r.mostRemovingFrameMs; }), "ms");
     printSpread("frames removing, median", spreadOf(runs, [](const RunFigures& r) { return r.removalFramesMedian; }),
                 "ms");
     printSpread("frames not removing, median", spreadOf(runs, [](const RunFigures& r) { return r.otherFramesMedian; }),
                 "ms");
-    printSpread("frame time per removed node (least squares)",
-                spreadOf(runs, [](const RunFigures& r) { return r.perRemovedNode; }), "us");
+    printSpread("field cleared in one frame: objects",
+                spreadOf(runs, [](const RunFigures& r) { return r.clearedObjects; }), " ");
+    printSpread("  nodes removed", spreadOf(runs, [](const RunFigures& r) { return r.clearedNodes; }), " ");
+    printSpread("  that frame", spreadOf(runs, [](const RunFigures& r) { return r.clearMs; }), "ms");
+    printSpread("  per removed node, the whole frame",
+                spreadOf(runs, [](const RunFigures& r) { return r.clearMs * 1000.0 / std::max(1, r.clearedNodes); }),
+                "us");
     for (const RunFigures& run : runs) {
       if (run.diedAt >= 0) std::printf("  a run ended in game over at frame %d\n", run.diedAt);
       if (run.paused > 0) std::printf("  a run paused %d times (resumed at once)\n", run.paused);
@@ -706,6 +730,8 @@ void printLoad(const char* when) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No sound device is needed (nor probed): the audio engine's null backend mixes nothing.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   g_frames = takeSize(argc, argv, "frames", 1200);
   g_density = takeSize(argc, argv, "density", 10);
   std::string text;
