@@ -52,9 +52,9 @@ using namespace cc;
 namespace {
 
 constexpr const char* kCheckpointPowerup = "kPowerupCheckpoint";
-constexpr float kFlashLayerScale = 1.2f;             // of the window
-constexpr float kCheckpointSearchStep = 100.0f;      // points
-constexpr float kCheckpointSearchEnd = 1000000.0f;   // points
+constexpr float kFlashLayerScale = 1.2f;            // of the window
+constexpr float kCheckpointSearchStep = 100.0f;     // points
+constexpr float kCheckpointSearchEnd = 1000000.0f;  // points
 constexpr int kCheckpointSearchRevisits = 10;
 constexpr float kExistingCheckpointRange = 10000.0f;  // points
 constexpr float kProjectionLength = 100000000.0f;     // points
@@ -292,9 +292,13 @@ void KXPScreenScene::requestPhysicsChange(CCObject* requester, std::function<voi
   if (m_physics != nullptr) m_physics->requestPhysicsChange(requester, std::move(change));
 }
 
+bool KXPScreenScene::isStepping() const {
+  const b2World* world = physicsWorld();
+  return world != nullptr && world->IsLocked();
+}
+
 bool KXPScreenScene::deferPastStep(std::function<void()> call) {
-  b2World* world = physicsWorld();
-  if (world == nullptr || !world->IsLocked()) return false;
+  if (!isStepping()) return false;
   m_physics->requestPhysicsChange(this, std::move(call));
   return true;
 }
@@ -400,7 +404,7 @@ void KXPScreenScene::startLevel() {
 
 void KXPScreenScene::completeCreationQueue(const char* logLine) {
   // Until every queued section is complete: a call that finishes one section may leave others.
-  while (!m_creationQueue.empty()) {
+  while (!m_creationQueue.empty() && !isStepping()) {
     debugLog("%s", logLine);
     updateObjectCreationQueue();
   }
@@ -410,9 +414,10 @@ void KXPScreenScene::restoreCheckpoint(const KXCheckpointRecord& checkpoint) {
   if (!isFinite(checkpoint.position) || !isFinite(checkpoint.cameraOffset) ||
       !std::isfinite(checkpoint.sectionDistance)) {
     if (!m_reportedCheckpoint) {
-      debugLog("[KXPScreenScene] - field \"%s\": the checkpoint holds a value that is no number; the level starts "
-               "from the beginning",
-               screenKey().c_str());
+      debugLog(
+          "[KXPScreenScene] - field \"%s\": the checkpoint holds a value that is no number; the level starts "
+          "from the beginning",
+          screenKey().c_str());
       m_reportedCheckpoint = true;
     }
     return;
@@ -431,9 +436,10 @@ void KXPScreenScene::restoreCheckpoint(const KXCheckpointRecord& checkpoint) {
     m_nextSectionStart = distance + addLevelSection(section, distance);
   } else {
     if (section == nullptr && !m_reportedCheckpoint) {
-      debugLog("[KXPScreenScene] - field \"%s\": the checkpoint's section %d is none of the field's; the sections "
-               "go on from where the start left them",
-               screenKey().c_str(), checkpoint.sectionId);
+      debugLog(
+          "[KXPScreenScene] - field \"%s\": the checkpoint's section %d is none of the field's; the sections "
+          "go on from where the start left them",
+          screenKey().c_str(), checkpoint.sectionId);
       m_reportedCheckpoint = true;
     }
     m_nextSectionStart = resume;
@@ -465,8 +471,8 @@ void KXPScreenScene::refillPowerupsAtStart() {
 
 void KXPScreenScene::spawnMissingCharacters(int sectionId) {
   if (m_inputController == nullptr || !m_inputController->characters().empty()) return;
-  auto* named = dynamic_cast<KXModelLevelSection*>(KXModelController::sharedInstance()->modelById(
-      sectionId > 0 ? static_cast<unsigned int>(sectionId) : 0u));
+  auto* named = dynamic_cast<KXModelLevelSection*>(
+      KXModelController::sharedInstance()->modelById(sectionId > 0 ? static_cast<unsigned int>(sectionId) : 0u));
   if (named == nullptr) return;
   for (KXModel* entry : KXModelController::sharedInstance()->modelsOfClass(KXModelLevelSection::kClassName)) {
     auto* section = dynamic_cast<KXModelLevelSection*>(entry);

@@ -39,15 +39,15 @@ class KXPScreenUi;
 
 // One level section being created, a block of its child models at a time.
 struct KXSectionQueueEntry {
-  cc::CCPoint offset;  // points: the gameplay direction times the distance the section was added at
-  int cursor = 0;      // the next child model to create
+  cc::CCPoint offset;                      // points: the gameplay direction times the distance the section was added at
+  int cursor = 0;                          // the next child model to create
   KXModelLevelSection* section = nullptr;  // retained
   cc::CCArray* created = nullptr;          // retained: the objects made so far, where linkers find their ends
 };
 
 // An object to make again at a teleport's destination in the next frame.
 struct KXTeleportRecord {
-  KXPObject* object = nullptr;       // retained
+  KXPObject* object = nullptr;        // retained
   cc::CCNode* destination = nullptr;  // retained
   float linearDamping = 0.0f;
   cc::CCPoint linearVelocity;  // metres per second
@@ -84,7 +84,7 @@ class KXPScreenScene : public KXPScreen, public KXPPhysicsHost {
   static constexpr float kPhysicsStep = 1.0f / 60.0f;  // seconds
   static constexpr int kVelocityIterations = 6;
   static constexpr int kPositionIterations = 6;
-  static constexpr float kStartLead = 1400.0f;  // points travelled at a level start
+  static constexpr float kStartLead = 1400.0f;              // points travelled at a level start
   static constexpr float kSpeedDecrementAfterDeath = 0.1f;  // game speed per fixed step
   static constexpr float kShakeAmplitude = 70.0f;           // points
   static constexpr float kMagnetRadius = 400.0f;            // points
@@ -209,7 +209,7 @@ class KXPScreenScene : public KXPScreen, public KXPPhysicsHost {
   // The first section queued at nextSectionStart and created completely.
   void startObjectCreationQueue();
   // One block of at most 20 child models of the front section; true when the queue was empty or a
-  // section was finished (its linkers built).
+  // section was finished (its linkers built). Not allowed during a physics step (it answers false).
   bool updateObjectCreationQueue();
   std::size_t creationQueueLength() const { return m_creationQueue.size(); }
   // An object of a section's model at its position plus the offset, on the camera with its body; null
@@ -297,6 +297,8 @@ class KXPScreenScene : public KXPScreen, public KXPPhysicsHost {
   void completeCreationQueue(const char* logLine);
   // Inside a physics step the call is kept and made after it; answers whether it was kept.
   bool deferPastStep(std::function<void()> call);
+  // The world is inside Step (a contact callback is running).
+  bool isStepping() const;
   // The objects pause, power-ups expire, progress is saved, the switches clear and the overlay's
   // buttons are disabled.
   void enterGameOver();
@@ -354,8 +356,8 @@ class KXPScreenScene : public KXPScreen, public KXPPhysicsHost {
   float m_flashDuration = 0.0f;      // seconds
   std::vector<KXTeleportRecord> m_teleportQueue;
   std::deque<KXSectionQueueEntry> m_creationQueue;
-  unsigned long long m_levelRun = 0;  // counts the level starts' clearing of the camera
-  std::vector<KXPObject*> m_mirrors;  // each retained, so a mirror that dies elsewhere never dangles here
+  unsigned long long m_levelRun = 0;    // counts the level starts' clearing of the camera
+  std::vector<KXPObject*> m_mirrors;    // each retained, so a mirror that dies elsewhere never dangles here
   std::set<std::string> m_seenUiNames;  // overlays shown while the field was running
   std::map<const KXModelAssetPowerup*, KXModelObjectAssetPowerup*> m_temporaryPowerups;  // models registered
   std::vector<KXPObject*> m_removed;  // the fixed step's removals; kept to spare an allocation a step

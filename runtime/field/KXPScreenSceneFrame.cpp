@@ -244,7 +244,8 @@ void KXPScreenScene::runGameOverCountdown(float dt) {
   m_speedDecrement = kSpeedDecrementAfterDeath;
   if (m_overlay != nullptr) {
     m_overlay->setButtonsEnabled(false);
-    KXModelScreen* target = KXPScreenNavigator::sharedInstance()->linkTargetScreen(m_overlay->gameOverObserverName(), false);
+    KXModelScreen* target =
+        KXPScreenNavigator::sharedInstance()->linkTargetScreen(m_overlay->gameOverObserverName(), false);
     if (target != nullptr && target->music() != nullptr) m_overlay->stopMusic();
   }
   m_gameOverCountdown -= dt;

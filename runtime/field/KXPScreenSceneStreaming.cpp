@@ -3,6 +3,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -81,7 +82,8 @@ std::vector<int> KXPScreenScene::sectionsAtDistance(float distance, bool respect
     if (section->isInitSection() || section->isMuted()) continue;
     const float start = section->startDistance();
     const float end = section->endDistance();
-    const bool qualifies = (start <= distance && end > distance) || (start <= distance && end < 0.0f) || section->isSolo();
+    const bool qualifies =
+        (start <= distance && end > distance) || (start <= distance && end < 0.0f) || section->isSolo();
     if (!qualifies || (respectCooldown && section->cooldownCounter() > 0)) continue;
     found.push_back(static_cast<int>(i));
   }
@@ -154,6 +156,9 @@ void KXPScreenScene::startObjectCreationQueue() {
 
 bool KXPScreenScene::updateObjectCreationQueue() {
   if (m_creationQueue.empty()) return true;
+  assert(!isStepping() && "the creation queue runs outside the physics step");
+  // Linkers make joints, which a stepping world refuses.
+  if (isStepping()) return false;
   KXSectionQueueEntry entry = m_creationQueue.front();
   m_creationQueue.pop_front();
   const unsigned long long run = m_levelRun;
@@ -220,8 +225,7 @@ void KXPScreenScene::createChild(KXSectionQueueEntry& entry, KXModelObject* mode
     m_camera->addChild(group, model->zDepth());
     group->setLayer(m_camera);
     entry.created->addObject(group);
-  } else if (KXPObject* object =
-                 createQueuedObject(model, static_cast<int>(entry.section->id()), entry.offset, true)) {
+  } else if (KXPObject* object = createQueuedObject(model, static_cast<int>(entry.section->id()), entry.offset, true)) {
     entry.created->addObject(object);
   }
 }
@@ -243,7 +247,7 @@ void KXPScreenScene::buildLinkers(KXSectionQueueEntry& entry) {
     }
     if (a == nullptr || b == nullptr || a == b) {
       reportLinker(*linker, a == b && a != nullptr ? "both ends are one object; nothing is linked"
-                                                    : "an end was not made in its section; nothing is linked");
+                                                   : "an end was not made in its section; nothing is linked");
       continue;
     }
     auto* assetB = dynamic_cast<KXPObjectAsset*>(b);
@@ -315,8 +319,9 @@ KXPObject* KXPScreenScene::createQueuedObject(KXModelObject* model, int sectionI
     // Characters come only from the picked section; the factory handed this one to the controller,
     // which lets it go again so that it counts as no character.
     object->setState(KXPObjectStateRemoved);
-    if (auto* character = dynamic_cast<KXPControlledCharacter*>(object); character != nullptr && m_inputController) {
-      m_inputController->removeCharacter(character);
+    KXPInputController* controller = KXPInputController::existingInstance();
+    if (auto* character = dynamic_cast<KXPControlledCharacter*>(object); character != nullptr && controller) {
+      controller->removeCharacter(character);
     }
     return nullptr;
   }
@@ -345,7 +350,8 @@ KXPObject* KXPScreenScene::createObjectForModel(KXModelObject* model, CCNode* de
   if (destination != nullptr) {
     if (object == nullptr) return nullptr;
     // The destination's turn is taken whole (any quadrant), so an arrival faces the way it does.
-    takeTransform(object, CCAffineTransformConcat(object->nodeToParentTransform(), destination->nodeToParentTransform()));
+    takeTransform(object,
+                  CCAffineTransformConcat(object->nodeToParentTransform(), destination->nodeToParentTransform()));
   }
   if (object == nullptr) return nullptr;
   object->setLayer(m_camera);
@@ -358,7 +364,8 @@ void KXPScreenScene::addSpawnedObject(KXPObject* object, CCNode* spawner) {
   if (object == nullptr || m_camera == nullptr) return;
   int zOrder = kSpawnedObjectZ;
   if (spawner != nullptr) {
-    const CCAffineTransform t = CCAffineTransformConcat(spawner->nodeToWorldTransform(), m_camera->worldToNodeTransform());
+    const CCAffineTransform t =
+        CCAffineTransformConcat(spawner->nodeToWorldTransform(), m_camera->worldToNodeTransform());
     if (std::isnan(t.tx) || std::isnan(t.ty)) return;
     takeTransform(object, t);
     zOrder = object->getZOrder();
@@ -428,7 +435,8 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
     float t = 0.0f;
     // s runs from the near end of the probe (0) to its far end (1): beyond 1, the whole probe lies
     // past the edge.
-    if (ccpLineIntersect(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1], &s, &t) && s > 1.0f) {
+    if (ccpLineIntersect(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1], &s, &t) &&
+        s > 1.0f) {
       object->setState(KXPObjectStateRemoved);
       return;
     }

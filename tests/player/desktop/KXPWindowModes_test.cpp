@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/director/CCDirector.h"
 #include "engine/view/CCEGLView.h"
@@ -110,4 +112,83 @@ TEST_F(WindowModesTest, ClosingTheWindowSavesProgressAndEndsTheLoop) {
   store()->load();
   EXPECT_FALSE(m_view->handleEvent(close));
   EXPECT_TRUE(saved());
+}
+
+namespace {
+
+SDL_Event windowEvent(Uint8 kind, int width = 0, int height = 0) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = kind;
+  event.window.data1 = width;
+  event.window.data2 = height;
+  return event;
+}
+
+}  // namespace
+
+TEST_F(WindowModesTest, EveryNewSizeKeepsTheLaunchDesignUnderThePolicyInForce) {
+  const struct {
+    const char* orientation;
+    ResolutionPolicy policy;
+    float frameWidth, frameHeight;
+    float designWidth, designHeight;  // in force for that frame
+  } cases[] = {
+      {"KXPScreenOrientationLandscape", kResolutionNoBorder, 800.0f, 500.0f, 1136.0f, 640.0f},
+      {"KXPScreenOrientationLandscape", kResolutionFixedHeight, 1280.0f, 640.0f, 1280.0f, 640.0f},
+      {"KXPScreenOrientationPortrait", kResolutionFixedWidth, 640.0f, 1280.0f, 640.0f, 1280.0f},
+      {"KXPScreenOrientationPortrait", kResolutionFixedWidth, 1000.0f, 500.0f, 640.0f, 320.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.orientation) + " " + std::to_string(c.policy));
+    load({entry("KXModelGeneralSettings", 1, {{"orientation", str(c.orientation)}})});
+    // Some other design in force: the launch one comes back with the size.
+    m_view->setDesignResolutionSize(100.0f, 100.0f, c.policy);
+    EXPECT_TRUE(m_view->handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, static_cast<int>(c.frameWidth),
+                                                static_cast<int>(c.frameHeight))));
+    EXPECT_TRUE(frameIs(c.frameWidth, c.frameHeight));
+    EXPECT_EQ(m_view->getResolutionPolicy(), c.policy);
+    EXPECT_EQ(m_view->getDesignResolutionSize().width, c.designWidth);
+    EXPECT_EQ(m_view->getDesignResolutionSize().height, c.designHeight);
+    controller().clean();
+  }
+}
+
+TEST_F(WindowModesTest, APortraitGameKeepsItsWidthThroughModeSwitchesAndResizes) {
+  load({entry("KXModelGeneralSettings", 1, {{"orientation", str("KXPScreenOrientationPortrait")}})});
+  m_view->setDesignResolutionSize(640.0f, 1136.0f, kResolutionFixedWidth);
+  KXPWindowModes::setFullscreen(false, true);
+  for (int i = 0; i < 4; ++i) {
+    KXPWindowModes::setFullscreen(i % 2 == 0, false);
+    EXPECT_EQ(m_view->getDesignResolutionSize().width, 640.0f);
+    m_view->handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 500 + 100 * i, 900));
+    EXPECT_EQ(m_view->getDesignResolutionSize().width, 640.0f);
+    EXPECT_EQ(m_view->getResolutionPolicy(), kResolutionFixedWidth);
+  }
+}
+
+TEST_F(WindowModesTest, AWindowMinimisedWhileMaximisedIsMaximisedAgainOnItsRestoreOnly) {
+  const struct {
+    const char* what;
+    std::vector<Uint8> events;
+    bool pending;
+  } cases[] = {
+      {"maximised, minimised", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_MINIMIZED}, true},
+      {"... then restored", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false},
+      // The window system brought it back maximised itself: a later restore is the user's own.
+      {"... then back maximised",
+       {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED},
+       false},
+      {"restored before the minimise",
+       {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED},
+       false},
+      {"never maximised", {SDL_WINDOWEVENT_MINIMIZED}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KXPWindowModes::reset();
+    for (const Uint8 kind : c.events) m_view->handleEvent(windowEvent(kind));
+    EXPECT_EQ(KXPWindowModes::maximizeOnRestore(), c.pending);
+  }
 }

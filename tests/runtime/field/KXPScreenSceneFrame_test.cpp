@@ -18,8 +18,8 @@
 #include "runtime/field/KXPScreenScene.h"
 #include "runtime/flow/KXPGameplaySettings.h"
 #include "runtime/flow/KXPInputController.h"
-#include "services/progress/KXScoreTables.h"
 #include "runtime/screens/KXPScreenUi.h"
+#include "services/progress/KXScoreTables.h"
 #include "tests/runtime/support/FieldTestSupport.h"
 #include "tests/runtime/support/RuntimeField.h"
 #include "tests/support/LogCapture.h"
@@ -149,7 +149,8 @@ TEST_F(FieldFrameTest, TheMagnetPullsNearPowerupsWithBodiesTowardsTheCharacters)
     FieldUnit* powerup = placed(field, loose(CCPoint(100.0f + row.distance, 100.0f)), row.kind);
     if (!row.body) powerup->destroyPhysicsBody();
     frames(1);
-    const float x = powerup->body() != nullptr ? powerup->body()->GetPosition().x * kPointsPerMetre : powerup->getPositionX();
+    const float x =
+        powerup->body() != nullptr ? powerup->body()->GetPosition().x * kPointsPerMetre : powerup->getPositionX();
     EXPECT_NEAR(x - 100.0f, row.after, 0.05f) << row.what;
     powerup->removeFromParent();
   }

@@ -1,5 +1,3 @@
-#include "runtime/field/KXPScreenScene.h"
-
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +21,7 @@
 #include "runtime/field/GLESDebugDraw.h"
 #include "runtime/field/KXPGameFieldCamera.h"
 #include "runtime/field/KXPPhysics.h"
+#include "runtime/field/KXPScreenScene.h"
 #include "runtime/flow/KXPGameplaySettings.h"
 #include "runtime/flow/KXPInputController.h"
 #include "runtime/screens/KXPScreenUi.h"
@@ -111,7 +110,8 @@ TEST_F(FieldSetUpTest, ALevelStartFromNothingPicksTheFirstSectionAndOtherSection
   KXPScreenScene* field = play();
   EXPECT_EQ(navigator().selectedLevelSectionId(), static_cast<int>(first->id()));
   ASSERT_EQ(field->inputController()->characters().size(), 1u);
-  EXPECT_EQ(field->inputController()->characters().front()->characterObject()->getTag(), static_cast<int>(runner->id()));
+  EXPECT_EQ(field->inputController()->characters().front()->characterObject()->getTag(),
+            static_cast<int>(runner->id()));
 
   // A character made from a section the level did not start in is let go at once.
   const CCPoint far = KXPGameplaySettings::sharedInstance()->gameplayDirection() * 5000.0f;

@@ -83,10 +83,14 @@ TEST_F(FieldFlowTest, DeviceKeysStartAndEndTheCharactersActions) {
     const char* press;
     const char* release;
   } rows[] = {
-      {19, CCPoint(0.0f, 1.0f), nullptr, nullptr},  {20, CCPoint(0.0f, -1.0f), nullptr, nullptr},
-      {21, CCPoint(-1.0f, 0.0f), nullptr, nullptr}, {22, CCPoint(1.0f, 0.0f), nullptr, nullptr},
-      {23, CCPoint(), "jump", "endJump"},           {96, CCPoint(), "jump", "endJump"},
-      {99, CCPoint(), "jump", "endJump"},           {100, CCPoint(), "jump", "endJump"},
+      {19, CCPoint(0.0f, 1.0f), nullptr, nullptr},
+      {20, CCPoint(0.0f, -1.0f), nullptr, nullptr},
+      {21, CCPoint(-1.0f, 0.0f), nullptr, nullptr},
+      {22, CCPoint(1.0f, 0.0f), nullptr, nullptr},
+      {23, CCPoint(), "jump", "endJump"},
+      {96, CCPoint(), "jump", "endJump"},
+      {99, CCPoint(), "jump", "endJump"},
+      {100, CCPoint(), "jump", "endJump"},
       {42, CCPoint(), nullptr, nullptr},
   };
   for (const Row& row : rows) {

@@ -219,7 +219,8 @@ TEST_F(StreamingTest, LinkersAttachTextsAndJoinAssetObjects) {
   linker(block, hub, turning, 3.0f);
   KXModelLinker* byButton = linker(block, hub, driven, 3.0f, 200.0f, true);
   // A power-up that did not appear takes its linked object along.
-  auto* coin = dynamic_cast<KXModelObjectAssetPowerup*>(controller().createModel(KXModelObjectAssetPowerup::kClassName));
+  auto* coin =
+      dynamic_cast<KXModelObjectAssetPowerup*>(controller().createModel(KXModelObjectAssetPowerup::kClassName));
   block->addChild(coin);
   KXModelObjectAssetUnit* coinStand = unit(block, CCPoint(900.0f, 100.0f));
   linker(block, coin, coinStand);
@@ -301,8 +302,8 @@ TEST_F(StreamingTest, BrokenSectionsAndWildSpeedsKeepTheFieldRunningWithOneLineE
   KXModelLinker* across = linker(joined, here, elsewhere, 1.0f);
   KXModelLinker* self = linker(joined, here, here, 1.0f);
   // Shapes Box2D refuses: one point, and a point that is no number.
-  joined->addChild(runtime_testing::placedUnit(runtime_testing::obstacleWithShape({CCPoint(5, 5)}),
-                                              CCPoint(200.0f, 20.0f)));
+  joined->addChild(
+      runtime_testing::placedUnit(runtime_testing::obstacleWithShape({CCPoint(5, 5)}), CCPoint(200.0f, 20.0f)));
   joined->addChild(runtime_testing::placedUnit(
       runtime_testing::obstacleWithShape({CCPoint(0, 0), CCPoint(NAN, 0), CCPoint(0, 40)}), CCPoint(250.0f, 20.0f)));
   for (const float speed : {40.0f, 1.0e9f, -40.0f, 0.0f, NAN}) {

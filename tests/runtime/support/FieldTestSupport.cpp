@@ -78,7 +78,8 @@ const KXModelAsset* FieldCharacter::characterAsset() const {
 void FieldTest::SetUp() {
   ScreenTest::SetUp();
   m_unitMaker = KXPObjectAssetFactory::replaceMaker(
-      KXModelObjectAssetUnit::kClassName, [](KXModelObjectAsset* model) -> KXPObjectAsset* { return FieldUnit::create(model); });
+      KXModelObjectAssetUnit::kClassName,
+      [](KXModelObjectAsset* model) -> KXPObjectAsset* { return FieldUnit::create(model); });
   m_characterMaker = KXPObjectAssetFactory::replaceMaker(
       KXModelObjectAssetCharacter::kClassName,
       [](KXModelObjectAsset* model) -> KXPObjectAsset* { return FieldCharacter::create(model); });
@@ -114,8 +115,7 @@ KXModelScreenScene* FieldTest::field() {
   return m_field;
 }
 
-KXModelLevelSection* FieldTest::section(float width, float start, float end, bool initSection, bool muted,
-                                        bool solo) {
+KXModelLevelSection* FieldTest::section(float width, float start, float end, bool initSection, bool muted, bool solo) {
   KXModelScreenScene* screen = field();
   auto* made = dynamic_cast<KXModelLevelSection*>(controller().createModel(KXModelLevelSection::kClassName));
   made->loadAttributes(parse(dict({{"id", str(std::to_string(made->id()))},
@@ -139,8 +139,7 @@ KXModelObjectAssetUnit* FieldTest::unit(KXModelLevelSection* section, const CCPo
 
 KXModelAssetCharacter* FieldTest::characterAsset() {
   if (m_characterAsset != nullptr) return m_characterAsset;
-  m_characterAsset =
-      dynamic_cast<KXModelAssetCharacter*>(controller().createModel(KXModelAssetCharacter::kClassName));
+  m_characterAsset = dynamic_cast<KXModelAssetCharacter*>(controller().createModel(KXModelAssetCharacter::kClassName));
   for (const CCPoint& point : {CCPoint(-20, -20), CCPoint(20, -20), CCPoint(20, 20), CCPoint(-20, 20)}) {
     m_characterAsset->collisionShape()->addPoint(point);
   }

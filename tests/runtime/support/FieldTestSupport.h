@@ -101,8 +101,8 @@ class FieldTest : public screen_testing::ScreenTest {
   // The character asset (one, with a box shape) and a placement of it in the section.
   KXModelObjectAssetCharacter* character(KXModelLevelSection* section, const cc::CCPoint& position);
   KXModelAssetCharacter* characterAsset();
-  KXModelLinker* linker(KXModelLevelSection* section, KXModel* a, KXModel* b, float speed = 0.0f,
-                        float torque = 200.0f, bool buttonActivated = false);
+  KXModelLinker* linker(KXModelLevelSection* section, KXModel* a, KXModel* b, float speed = 0.0f, float torque = 200.0f,
+                        bool buttonActivated = false);
 
   // ---- running
   // The field on show with the HUD overlay (or none for uiKey ""); its level has started.

@@ -1,0 +1,3 @@
+#include "platform/SteamApi.h"
+
+bool SteamAPI_Init() { return false; }
