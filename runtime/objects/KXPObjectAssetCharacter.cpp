@@ -19,8 +19,10 @@
 #include "platform/DebugLog.h"
 #include "runtime/field/KXPPhysics.h"
 #include "runtime/field/KXPPhysicsHost.h"
+#include "runtime/field/KXPScreenScene.h"
 #include "runtime/flow/KXPGameplaySettings.h"
 #include "runtime/flow/KXPInputController.h"
+#include "runtime/flow/KXPScreenNavigator.h"
 #include "runtime/objects/KXPAnimationObject.h"
 
 using namespace cc;
@@ -241,7 +243,11 @@ void KXPObjectAssetCharacter::destroyGroundBody() {
 }
 
 void KXPObjectAssetCharacter::jointDestroyed(b2Joint* joint) {
-  if (joint == m_mouseJoint) m_mouseJoint = nullptr;
+  if (joint != m_mouseJoint) return;
+  m_mouseJoint = nullptr;
+  // Taken with the character's body (the field letting its world go): the world keeps the ground body
+  // until it goes too.
+  m_groundBody = nullptr;
 }
 
 void KXPObjectAssetCharacter::createBulletSpawner(KXPPhysicsHost* field) {
@@ -363,7 +369,7 @@ void KXPObjectAssetCharacter::die() {
       setFlag(KXPCharacterFlagShooting, false);
       if (m_bulletSpawner != nullptr) m_bulletSpawner->setSpawnTriggered(false);
     } else {
-      controller->actionReleased(8, nullptr);
+      controller->actionReleased(KXInputActionShoot, nullptr);
     }
   }
   setMoveInput(0.0f, 0.0f);
@@ -374,6 +380,10 @@ void KXPObjectAssetCharacter::die() {
   }
   if (!hasContent(m_defeatedNode)) deathAnimationDidEnd();
   if (m_model == nullptr) return;
+  if (KXPScreenScene* field = KXPScreenNavigator::sharedInstance()->currentScreenScene()) {
+    field->flash(m_model->cameraFlash());
+    field->shake(m_model->cameraShake());
+  }
   if (m_model->fallAttribute() > 0.0f) m_falling = true;
   if (KXModelSound* sound = m_model->defeatedSound()) m_defeatedSoundId = sound->playEffect(false);
   stopShootLoop();
