@@ -18,7 +18,10 @@
 // Prints per field the CPU time per frame (main thread) of both sides: median, 99th percentile and
 // the longest frame, the field's median against the floor's, the longest frame that created objects
 // from the queue, and the frames that removed objects behind the view with the number of nodes they
-// removed. Each run is one repetition; the figures are medians over the repetitions with their range.
+// removed. At the end of each run the whole field leaves in one frame through the field's own removal
+// (thousands of nodes in the dense field): its time per removed node stays flat while the count grows
+// tenfold when removal is linear. Each run is one repetition; the figures are medians over the
+// repetitions with their range.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
