@@ -336,9 +336,9 @@ void KXPScreenScene::startLevel() {
   KXModelScreenScene* model = sceneModel();
   if (model != nullptr) {
     KXModelSound* music = model->music();
-    if (music != nullptr && !(music->isMusic() && SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying())) {
-      music->playMusic(model->loopMusic());
-    }
+    const bool playing =
+        music != nullptr && music->isMusic() && SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying();
+    if (music != nullptr && !playing) music->playMusic(model->loopMusic());
   }
   zeroWithSnapshot(currentWorldScoreRecord().coins);
   if (m_inputController != nullptr) m_inputController->reset();

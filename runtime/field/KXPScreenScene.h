@@ -281,6 +281,8 @@ class KXPScreenScene : public KXPScreen, public KXPPhysicsHost {
   // camera space, in the order front-bottom, back-bottom, back-top, front-top (at angle 0).
   struct DeletionArea {
     cc::CCPoint corners[4];
+    // Per tested edge, the direction of the probe laid through each object: one step's worth for all.
+    cc::CCPoint probes[3];
     float angle = 0.0f;  // radians
     bool sides = true;
     bool back = true;

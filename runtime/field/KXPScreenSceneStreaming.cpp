@@ -400,6 +400,10 @@ KXPScreenScene::DeletionArea KXPScreenScene::deletionArea() const {
                               CCPoint(-halfLength, halfWidth), CCPoint(halfLength, halfWidth)};
   const CCPoint camera = m_camera != nullptr ? m_camera->getPosition() : CCPointZero;
   for (int i = 0; i < 4; ++i) area.corners[i] = ccpRotateByAngle(centre + offsets[i], centre, -area.angle) - camera;
+  for (int edge = 0; edge < 3; ++edge) {
+    const float angle = -area.angle - kPi / 2.0f - static_cast<float>(edge) * kPi / 2.0f;
+    area.probes[edge] = CCPoint(std::cos(angle), std::sin(angle));
+  }
   return area;
 }
 
@@ -425,8 +429,8 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
   const CCPoint middle(bounds.getMidX(), bounds.getMidY());
   for (int edge = 0; edge < 3; ++edge) {
     if (edge == 1 ? !area.back : !area.sides) continue;
-    const float angle = -area.angle - kPi / 2.0f - static_cast<float>(edge) * kPi / 2.0f;
-    const CCPoint probe(std::cos(angle) * bounds.size.width / 2.0f, std::sin(angle) * bounds.size.height / 2.0f);
+    const CCPoint probe(area.probes[edge].x * bounds.size.width / 2.0f,
+                        area.probes[edge].y * bounds.size.height / 2.0f);
     float s = 0.0f;
     float t = 0.0f;
     // s runs from the near end of the probe (0) to its far end (1): beyond 1, the whole probe lies

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/CCArray.h"
 #include "model/catalogue/KXModelObjectGroup.h"
+#include "model/core/KXModel.h"
 
 using namespace cc;
 
@@ -17,6 +19,84 @@ float sortKey(const CCNode* node, bool alongY) {
   const float key = alongY ? node->getPositionY() : node->getPositionX();
   return std::isnan(key) ? -std::numeric_limits<float>::infinity() : key;
 }
+
+// What the objects on a layer play, in the layer's order, shared by the groups of that layer: each
+// group looks its few members up here rather than asking every object on the field what it plays
+// (on a crowded field, dozens of groups asking a thousand objects every step took a third of the
+// frame). Made again
+// whenever the layer's children are not the ones it was made from, each child told by its address
+// and its order of arrival (no two children of any node ever share one), so an object that took the
+// place of another is never mistaken for it. Addresses are only compared, never followed.
+class LayerIndex {
+ public:
+  static LayerIndex& of(const CCNode* layer) {
+    static LayerIndex index;
+    if (!index.holds(layer)) index.rebuild(layer);
+    return index;
+  }
+
+  // The objects on the layer playing one of the models (and the characters when asked), in the
+  // layer's order, each once.
+  std::vector<KXPObject*> objectsPlaying(const CCArray* models, bool characters) const {
+    std::vector<unsigned int> positions;
+    for (const CCObject* model : *models) {
+      const auto found = m_byModel.find(static_cast<const KXModel*>(model));
+      if (found != m_byModel.end()) positions.insert(positions.end(), found->second.begin(), found->second.end());
+    }
+    if (characters) {
+      // Kinds are read as they are now: an object may become a character after it joined the layer.
+      for (unsigned int position = 0; position < m_objects.size(); ++position) {
+        if (m_objects[position] != nullptr && m_objects[position]->kind() == KXPObjectKindCharacter) {
+          positions.push_back(position);
+        }
+      }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<KXPObject*> objects;
+    objects.reserve(positions.size());
+    for (const unsigned int position : positions) objects.push_back(m_objects[position]);
+    return objects;
+  }
+
+ private:
+  bool holds(const CCNode* layer) const {
+    if (layer != m_layer) return false;
+    const CCArray* children = layer->getChildren();
+    if (children->count() != m_children.size()) return false;
+    size_t i = 0;
+    for (const CCObject* child : *children) {
+      if (child != m_children[i] || static_cast<const CCNode*>(child)->getOrderOfArrival() != m_arrivals[i]) {
+        return false;
+      }
+      ++i;
+    }
+    return true;
+  }
+
+  void rebuild(const CCNode* layer) {
+    m_layer = layer;
+    m_children.clear();
+    m_arrivals.clear();
+    m_objects.clear();
+    m_byModel.clear();
+    for (CCObject* child : *layer->getChildren()) {
+      auto* object = dynamic_cast<KXPObject*>(child);
+      const auto position = static_cast<unsigned int>(m_children.size());
+      m_children.push_back(child);
+      m_arrivals.push_back(static_cast<const CCNode*>(child)->getOrderOfArrival());
+      m_objects.push_back(object);
+      if (object == nullptr) continue;
+      if (const KXModel* played = object->model()) m_byModel[played].push_back(position);
+    }
+  }
+
+  const CCNode* m_layer = nullptr;
+  std::vector<const CCObject*> m_children;
+  std::vector<unsigned long long> m_arrivals;
+  std::vector<KXPObject*> m_objects;                                        // null for children that are no objects
+  std::unordered_map<const KXModel*, std::vector<unsigned int>> m_byModel;  // an object plays one model for life
+};
 
 }  // namespace
 
@@ -37,18 +117,10 @@ void KXPObjectGroup::update(float dt) {
   CCNode* field = layer();
   if (field == nullptr) return;
 
-  std::vector<KXPObject*> members;
+  std::vector<KXPObject*> members = LayerIndex::of(field).objectsPlaying(m_model->objects(), m_model->hasCharacter());
+  members.erase(std::remove(members.begin(), members.end(), this), members.end());
   int lowest = kDepthCeiling;
-  for (CCObject* child : *field->getChildren()) {
-    KXPObject* object = dynamic_cast<KXPObject*>(child);
-    if (object == nullptr || object == this) continue;
-    const KXModel* played = object->model();
-    const bool member = (played != nullptr && m_model->containsObject(played)) ||
-                        (m_model->hasCharacter() && object->kind() == KXPObjectKindCharacter);
-    if (!member) continue;
-    members.push_back(object);
-    lowest = std::min(lowest, object->getZOrder());
-  }
+  for (const KXPObject* member : members) lowest = std::min(lowest, member->getZOrder());
 
   const bool alongY = m_model->sortDirection() == "gAxisY";
   const bool largerFirst = m_model->sortOrder() == "gSortAsc";

@@ -169,3 +169,60 @@ TEST_F(GroupTest, MembersAtTheSamePlaceKeepTheirLayerOrderFromUpdateToUpdate) {
     EXPECT_EQ(c->getZOrder(), 10002);
   }
 }
+
+TEST_F(GroupTest, MembersFollowTheLayerFromUpdateToUpdate) {
+  KXModelObjectGroup* model = groupModel(2);
+  KXPObjectGroup* node = group(model);
+  KXPObject* a = place(m_members[0], 30.0f, 0.0f, 20000);
+  KXPObject* b = place(m_members[1], 10.0f, 0.0f, 20000);
+  node->update(0.0f);
+  EXPECT_EQ(b->getZOrder(), 10000);
+  EXPECT_EQ(a->getZOrder(), 10001);
+
+  // One member leaves, a new object of its model and a stranger come, and a member moves.
+  a->retain();
+  m_layer->removeChild(a, true);
+  KXPObject* again = place(m_members[0], 20.0f, 0.0f, 20000);
+  KXPObject* stranger = place(made<KXModelObject>(), 0.0f, 0.0f, 20000);
+  b->setPositionX(40.0f);
+  node->update(0.0f);
+  EXPECT_EQ(again->getZOrder(), 10000);
+  EXPECT_EQ(b->getZOrder(), 10001);
+  EXPECT_EQ(stranger->getZOrder(), 20000);
+  EXPECT_EQ(a->getZOrder(), 10001);  // off the layer, left as it was
+  a->release();
+}
+
+TEST_F(GroupTest, GroupsOnOneLayerEachOrderTheirOwnMembers) {
+  KXModelObjectGroup* first = groupModel(2);
+  KXModelObjectGroup* second = groupModel(2);
+  KXPObject* a = place(m_members[0], 20.0f, 0.0f, 500);
+  KXPObject* b = place(m_members[1], 10.0f, 0.0f, 500);
+  KXPObject* c = place(m_members[2], 5.0f, 0.0f, 900);
+  KXPObject* d = place(m_members[3], 1.0f, 0.0f, 900);
+  KXPObjectGroup* firstNode = group(first);
+  KXPObjectGroup* secondNode = group(second);
+  for (int i = 0; i < 2; ++i) {
+    firstNode->update(0.0f);
+    secondNode->update(0.0f);
+  }
+  EXPECT_EQ(b->getZOrder(), 500);
+  EXPECT_EQ(a->getZOrder(), 501);
+  EXPECT_EQ(d->getZOrder(), 900);
+  EXPECT_EQ(c->getZOrder(), 901);
+}
+
+TEST_F(GroupTest, AnObjectThatBecomesACharacterJoinsAtTheNextUpdate) {
+  KXModelObjectGroup* model = groupModel(1);
+  model->addObject(made<KXModelObjectAssetCharacter>());
+  KXPObject* member = place(m_members[0], 50.0f, 0.0f, 20000);
+  KXPObject* runner = place(nullptr, 10.0f, 0.0f, 20000);
+  KXPObjectGroup* node = group(model);
+  node->update(0.0f);
+  EXPECT_EQ(member->getZOrder(), 10000);
+  EXPECT_EQ(runner->getZOrder(), 20000);
+  runner->setKind(KXPObjectKindCharacter);
+  node->update(0.0f);
+  EXPECT_EQ(runner->getZOrder(), 10000);
+  EXPECT_EQ(member->getZOrder(), 10001);
+}
