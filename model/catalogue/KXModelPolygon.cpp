@@ -183,6 +183,12 @@ bool KXModelPolygon::isValidAtScale(float sx, float sy) const {
   return n > 2 && !hasNearDuplicates(scaled, n);
 }
 
+bool KXModelPolygon::firstReport(unsigned int fault) const {
+  if ((m_reportedFaults & fault) != 0) return false;
+  m_reportedFaults |= fault;
+  return true;
+}
+
 KXFixtureDefinition KXModelPolygon::fixtureDef(float sx, float sy) const {
   KXFixtureDefinition result;
   b2Vec2 scaled[kMostScaledPoints];
@@ -192,8 +198,10 @@ KXFixtureDefinition KXModelPolygon::fixtureDef(float sx, float sy) const {
   if (const KXModelCircle* circle = dynamic_cast<const KXModelCircle*>(this)) {
     const float radius = circle->radius() * 0.05f * std::fabs(sx);
     if (!finite(scaled[0]) || !std::isfinite(radius)) {
-      debugLog("[KXModelCircle] - %s: centre or radius at scale (%f, %f) is not finite; no fixture",
-               kx_document::describe(*this).c_str(), static_cast<double>(sx), static_cast<double>(sy));
+      if (firstReport(kReportedNotFinite)) {
+        debugLog("[KXModelCircle] - %s: centre or radius at scale (%f, %f) is not finite; no fixture",
+                 kx_document::describe(*this).c_str(), static_cast<double>(sx), static_cast<double>(sy));
+      }
       return result;
     }
     auto shape = std::make_unique<b2CircleShape>();
@@ -204,7 +212,7 @@ KXFixtureDefinition KXModelPolygon::fixtureDef(float sx, float sy) const {
   }
   if (n <= 2 || hasNearDuplicates(scaled, n)) return result;
   const int used = std::min(n, b2_maxPolygonVertices);
-  if (n > b2_maxPolygonVertices) {
+  if (n > b2_maxPolygonVertices && firstReport(kReportedTooManyPoints)) {
     debugLog("[KXModelPolygon] - %s has %d points; its fixture is made of the first %d",
              kx_document::describe(*this).c_str(), n, used);
   }
@@ -218,12 +226,16 @@ KXFixtureDefinition KXModelPolygon::fixtureDef(float sx, float sy) const {
   }
   std::unique_ptr<b2Shape> box = boundingBox(scaled, used);
   if (box == nullptr) {
-    debugLog("[KXModelPolygon] - %s: points at scale (%f, %f) are not finite; no fixture",
-             kx_document::describe(*this).c_str(), static_cast<double>(sx), static_cast<double>(sy));
+    if (firstReport(kReportedNotFinite)) {
+      debugLog("[KXModelPolygon] - %s: points at scale (%f, %f) are not finite; no fixture",
+               kx_document::describe(*this).c_str(), static_cast<double>(sx), static_cast<double>(sy));
+    }
     return result;
   }
-  debugLog("[KXModelPolygon] - %s: its points make no convex polygon with an area; its fixture is their bounding box",
-           kx_document::describe(*this).c_str());
+  if (firstReport(kReportedNoArea)) {
+    debugLog("[KXModelPolygon] - %s: its points make no convex polygon with an area; its fixture is their bounding box",
+             kx_document::describe(*this).c_str());
+  }
   result.setShape(std::move(box));
   return result;
 }

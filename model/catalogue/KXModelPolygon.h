@@ -78,7 +78,8 @@ class KXModelPolygon : public KXModel {
   // more than 2 points without near duplicates gets the convex hull of its first 8 points; a hull that
   // Box2D would refuse (too few distinct points, no area) becomes the bounding box of those points,
   // with a log line. A circle gets a Box2D circle at its scaled centre, radius x 0.05 x |sx| metres.
-  // Without points, or for a polygon the tests refuse, there is no shape.
+  // Without points, or for a polygon the tests refuse, there is no shape. Each kind of fault is
+  // logged once per shape: every object of an asset asks again.
   KXFixtureDefinition fixtureDef(float sx, float sy) const;
 
   // The model's entry, then "points" (each through this shape's own addPoint) and
@@ -94,6 +95,11 @@ class KXModelPolygon : public KXModel {
   KXModel* registerCopy(KXModelPolygon* copy) const;
 
  private:
+  enum ReportedFault : unsigned int { kReportedNotFinite = 0x1, kReportedTooManyPoints = 0x2, kReportedNoArea = 0x4 };
+  // True the first time the fault is reported for this shape.
+  bool firstReport(unsigned int fault) const;
+
   std::vector<cc::CCPoint> m_points;
   cc::CCPoint m_oneWayCollisionVector;
+  mutable unsigned int m_reportedFaults = 0;  // ReportedFault bits already logged
 };

@@ -4,7 +4,10 @@
 
 #include "model/catalogue/KXModelComponentHealth.h"
 #include "model/catalogue/KXModelSound.h"
+#include "model/core/KXDocumentValues.h"
+#include "platform/DebugLog.h"
 #include "runtime/objects/KXPAnimationObject.h"
+#include "runtime/objects/KXPModelFaults.h"
 #include "runtime/objects/KXPObjectAsset.h"
 
 namespace {
@@ -27,6 +30,17 @@ std::int64_t KXComponentHealth::ticksNow() {
 void KXComponentHealth::initWithModel(KXModelComponent* model) {
   m_model = dynamic_cast<KXModelComponentHealth*>(model);
   m_health = m_model != nullptr ? m_model->health() : 0;
+  if (m_model == nullptr) return;
+  // Each owner made of the asset builds a component of the same model: once per model.
+  if (m_health <= 0 && firstReportOf(m_model, "health not above 0")) {
+    debugLog("[KXComponentHealth] - %s: \"Health\" %d is not above 0; its owner dies at its first hit",
+             kx_document::describe(*m_model).c_str(), m_health);
+  }
+  if (m_health < 0) m_health = 0;
+  if (m_model->lives() < 0 && firstReportOf(m_model, "lives below 0")) {
+    debugLog("[KXComponentHealth] - %s: \"Lives\" %d is below 0; the first death ends the game",
+             kx_document::describe(*m_model).c_str(), m_model->lives());
+  }
 }
 
 void KXComponentHealth::setOwner(KXPObject* owner) {

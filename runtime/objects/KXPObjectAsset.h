@@ -228,6 +228,9 @@ class KXPObjectAsset : public KXPObject, public KXPActionListener {
   void clearDeathMark() { m_pendingDeath = false; }
   KXModelSound* idleSound() const { return m_idleSound; }
 
+  // Nothing to collide with, nothing that hurts, no own movement, no spawning: the body creation
+  // leaves such an object bodiless when bodiless objects are allowed.
+  bool isStillDecoration() const;
   // The fixture definition the body creation uses for a shape at the node's scale: density 0.1,
   // friction and restitution from the gameplay settings, a sensor for collision type 0, user data this
   // object. Without a shape when the shape gives none.

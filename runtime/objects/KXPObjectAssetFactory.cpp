@@ -7,6 +7,7 @@
 #include "model/catalogue/KXModelObjectAsset.h"
 #include "model/catalogue/KXModelObjectAssetCharacter.h"
 #include "model/catalogue/KXModelObjectAssetPowerup.h"
+#include "model/catalogue/KXModelObjectAssetUnit.h"
 #include "model/catalogue/KXModelObjectInstance.h"
 #include "model/core/KXDocumentValues.h"
 #include "model/core/KXModelController.h"
@@ -14,8 +15,10 @@
 #include "platform/KXRandom.h"
 #include "runtime/flow/KXPControlledCharacter.h"
 #include "runtime/flow/KXPInputController.h"
+#include "runtime/objects/KXPModelFaults.h"
 #include "runtime/objects/KXPObjectAsset.h"
 #include "runtime/objects/KXPObjectAssetCharacter.h"
+#include "runtime/objects/KXPObjectAssetUnit.h"
 #include "services/progress/KXPSettingsController.h"
 
 using namespace cc;
@@ -46,11 +49,10 @@ KXPObjectAsset* makeKind(KXModelObjectAsset* model) {
   return typed != nullptr ? Kind::create(typed) : nullptr;
 }
 
-// The kinds in the order they are tested. A kind gets its maker when its runtime class exists:
-//   {"KXModelObjectAssetUnit", Rule::kUnit, makeKind<KXPObjectAssetUnit, KXModelObjectAssetUnit>},
+// The kinds in the order they are tested. A kind gets its maker when its runtime class exists.
 std::vector<Row>& rows() {
   static std::vector<Row> table{
-      {"KXModelObjectAssetUnit", Rule::kUnit, nullptr},
+      {"KXModelObjectAssetUnit", Rule::kUnit, makeKind<KXPObjectAssetUnit, KXModelObjectAssetUnit>},
       {"KXModelObjectAssetCharacter", Rule::kCharacter, makeKind<KXPObjectAssetCharacter, KXModelObjectAssetCharacter>},
       {"KXModelObjectAssetPowerup", Rule::kPowerup, nullptr},
       {"KXModelObjectAssetLight", Rule::kPlain, nullptr},
@@ -116,7 +118,12 @@ KXPObjectAsset* KXPObjectAssetFactory::create(KXModelObject* model) {
       case Rule::kPlain:
         return row.make(asset);
       case Rule::kUnit:
-        return asset->asset() != nullptr ? row.make(asset) : nullptr;
+        if (asset->asset() != nullptr) return row.make(asset);
+        if (firstReportOf(asset, "unit without asset")) {
+          debugLog("[KXPObjectAssetFactory] - %s: a unit without an obstacle asset; nothing is placed",
+                   kx_document::describe(*asset).c_str());
+        }
+        return nullptr;
       case Rule::kCharacter:
         return createCharacter(asset, row.make);
       case Rule::kPowerup:

@@ -58,10 +58,7 @@ void KXPObjectAsset::createPhysicsBody(KXPPhysicsHost* field, bool allowBodiless
              static_cast<double>(scaleX), static_cast<double>(scaleY));
     return;
   }
-  const bool stillDecoration = m_collisionType == KXPCollisionTypeNone && m_destroyType == KXPDestroyTypeNone &&
-                               m_linearVelocity.getLength() == 0.0f && m_angularVelocity == 0.0f && m_linearMovement &&
-                               !isSpawner();
-  if (stillDecoration && allowBodiless) return;
+  if (isStillDecoration() && allowBodiless) return;
 
   const CCAffineTransform inParent = nodeToParentTransform();
   const b2Vec2 position(inParent.tx * kMetresPerPoint, inParent.ty * kMetresPerPoint);
@@ -91,6 +88,11 @@ void KXPObjectAsset::createPhysicsBody(KXPPhysicsHost* field, bool allowBodiless
   created->SetSleepingAllowed(false);
   setBody(created);
   m_physicsHost = field;
+}
+
+bool KXPObjectAsset::isStillDecoration() const {
+  return m_collisionType == KXPCollisionTypeNone && m_destroyType == KXPDestroyTypeNone &&
+         m_linearVelocity.getLength() == 0.0f && m_angularVelocity == 0.0f && m_linearMovement && !isSpawner();
 }
 
 KXFixtureDefinition KXPObjectAsset::fixtureDefinition(const KXModelPolygon* shape) const {

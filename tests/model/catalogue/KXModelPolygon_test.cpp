@@ -179,12 +179,15 @@ TEST_F(PolygonTest, ShapesBox2DWouldRefuseNeverReachIt) {
   EXPECT_EQ(log.count("KXModelPolygon"), 0u);
 
   // Collinear corners have no area: their bounding box, at least Box2D's slop thick.
-  KXFixtureDefinition line = polygon({{0, 0}, {50, 0}, {100, 0}})->fixtureDef(1, 1);
+  KXModelPolygon* collinear = polygon({{0, 0}, {50, 0}, {100, 0}});
+  KXFixtureDefinition line = collinear->fixtureDef(1, 1);
   const b2PolygonShape* box = polygonOf(line);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->m_count, 4);
   EXPECT_NEAR(box->m_vertices[1].x, 5.0f, 1e-5f);
   EXPECT_NEAR(box->m_vertices[2].y, b2_linearSlop, 1e-6f);
+  // Every object of an asset asks again (spawned copies, every level start): one line per shape.
+  EXPECT_TRUE(collinear->fixtureDef(2, 2).hasShape());
   EXPECT_EQ(log.count("its fixture is their bounding box"), 1u);
 
   // Ten corners of a circle-like ring: the hull of the first eight, with a log line.

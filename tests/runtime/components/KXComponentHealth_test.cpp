@@ -11,6 +11,7 @@
 #include "tests/runtime/support/RuntimeCharacters.h"
 #include "tests/runtime/support/RuntimeField.h"
 #include "tests/runtime/support/RuntimeTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 using namespace cc;
 using namespace runtime_testing;
@@ -78,4 +79,24 @@ TEST_F(HealthTest, TheHitAnimationShowsInPlaceOfTheOwnersUntilItEndsOrTheOwnerDi
   health->damage(1, 0.0f);
   owner->setState(KXPObjectStateDying);
   EXPECT_EQ(owner->currentLayerNode(), nullptr);
+}
+
+TEST_F(HealthTest, NoHealthOrNegativeLivesAreReportedOncePerModelAndTheFirstHitKills) {
+  testing_support::LogCapture log;
+  auto* model = made<KXModelComponentHealth>();
+  setFloat(model, KXModelComponentHealth::kHealth, -2.0f);
+  setFloat(model, KXModelComponentHealth::kLives, -1.0f);
+  KXModelAssetObstacle* asset = boxObstacle(10.0f, 10.0f);
+  asset->addComponent(model);
+  ProbeAsset* first = ProbeAsset::create(placedUnit(asset, CCPointZero));
+  ProbeAsset* second = ProbeAsset::create(placedUnit(asset, CCPointZero));
+  EXPECT_EQ(first->healthComponent()->health(), 0) << "never below 0";
+  EXPECT_EQ(log.count("\"Health\" -2 is not above 0; its owner dies at its first hit"), 1u);
+  EXPECT_EQ(log.count("\"Lives\" -1 is below 0; the first death ends the game"), 1u);
+
+  ProbeAsset* enemy = ProbeAsset::create(placedUnit(boxObstacle(10.0f, 10.0f), CCPointZero));
+  enemy->setDestroyType(KXPDestroyTypeCollision);
+  second->setKind(KXPObjectKindCharacter);
+  KXPObjectAsset::applyCollisionDamage(enemy, second);
+  EXPECT_TRUE(second->healthComponent()->isDying());
 }

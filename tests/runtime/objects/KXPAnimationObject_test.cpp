@@ -39,12 +39,15 @@ class Counter : public CCObject {
 class AnimationObjectTest : public RuntimeTest {
  protected:
   void TearDown() override {
-    KXPObjectAssetFactory::replaceMaker(KXModelObjectAssetUnit::kClassName, m_unitMaker);
+    // Only a row this test changed: the others keep their makers.
+    if (m_unitsStoodIn) KXPObjectAssetFactory::replaceMaker(KXModelObjectAssetUnit::kClassName, m_unitMaker);
+    m_unitsStoodIn = false;
     RuntimeTest::TearDown();
   }
   // Units of the animation become plain asset objects (their kind is not built yet).
   void standInForUnits(KXPObjectAssetFactory::Maker maker = nullptr) {
     if (!maker) maker = [](KXModelObjectAsset* model) -> KXPObjectAsset* { return ProbeAsset::create(model); };
+    m_unitsStoodIn = true;
     m_unitMaker = KXPObjectAssetFactory::replaceMaker(KXModelObjectAssetUnit::kClassName, maker);
   }
   static KXModelObjectImage* image(int frames, int zDepth, const CCPoint& position = CCPointZero) {
@@ -72,6 +75,7 @@ class AnimationObjectTest : public RuntimeTest {
   }
 
   KXPObjectAssetFactory::Maker m_unitMaker;
+  bool m_unitsStoodIn = false;
 };
 
 }  // namespace

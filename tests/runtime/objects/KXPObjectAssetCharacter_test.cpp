@@ -46,12 +46,15 @@ class CharacterTest : public RuntimeTest {
     KXPGameplaySettings::sharedInstance()->setVelocityScale(1.0f);
   }
   void TearDown() override {
-    KXPObjectAssetFactory::replaceMaker(KXModelObjectAssetUnit::kClassName, m_unitMaker);
+    // Only a row this test changed: the others keep their makers.
+    if (m_unitsStoodIn) KXPObjectAssetFactory::replaceMaker(KXModelObjectAssetUnit::kClassName, m_unitMaker);
+    m_unitsStoodIn = false;
     KXPSettingsController::purgeSharedInstance();
     RuntimeTest::TearDown();
   }
   // Units become plain asset objects, as the bullet spawner needs one.
   void standInForUnits() {
+    m_unitsStoodIn = true;
     m_unitMaker = KXPObjectAssetFactory::replaceMaker(
         KXModelObjectAssetUnit::kClassName,
         [](KXModelObjectAsset* model) -> KXPObjectAsset* { return ProbeAsset::create(model, "unit"); });
@@ -73,6 +76,7 @@ class CharacterTest : public RuntimeTest {
   }
 
   KXPObjectAssetFactory::Maker m_unitMaker;
+  bool m_unitsStoodIn = false;
 };
 
 // A begin-contact callback that kills the character touching its owner, noting whether the world was

@@ -9,6 +9,7 @@
 #include "model/catalogue/KXModelAssetObstacle.h"
 #include "model/catalogue/KXModelAssetPowerup.h"
 #include "model/catalogue/KXModelObjectAssetCharacter.h"
+#include "model/catalogue/KXModelObjectAssetLight.h"
 #include "model/catalogue/KXModelObjectAssetPowerup.h"
 #include "model/catalogue/KXModelObjectAssetUnit.h"
 #include "model/catalogue/KXModelObjectImage.h"
@@ -116,7 +117,7 @@ TEST_F(AssetFactoryTest, ModelsWithoutARuntimeKindGiveNothing) {
   kxSrand(7);
   const int next = kxRand();
   kxSrand(7);
-  EXPECT_EQ(KXPObjectAsset::create(placedUnit(boxObstacle(10, 10), CCPointZero)), nullptr);
+  EXPECT_EQ(KXPObjectAsset::create(made<KXModelObjectAssetLight>()), nullptr);
   EXPECT_EQ(KXPObjectAsset::create(powerup(50.0f)), nullptr);
   EXPECT_EQ(kxRand(), next);
   EXPECT_EQ(KXPObjectAssetFactory::replaceMaker("KXModelObjectButton", nullptr), nullptr) << "no such row";
@@ -128,8 +129,12 @@ TEST_F(AssetFactoryTest, AUnitNeedsItsAsset) {
   KXPObjectAsset* object = KXPObjectAsset::create(unit);
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->model(), unit);
-  EXPECT_EQ(KXPObjectAsset::create(made<KXModelObjectAssetUnit>()), nullptr);
+  testing_support::LogCapture log;
+  KXModelObjectAssetUnit* bare = made<KXModelObjectAssetUnit>();
+  EXPECT_EQ(KXPObjectAsset::create(bare), nullptr);
+  EXPECT_EQ(KXPObjectAsset::create(bare), nullptr);
   EXPECT_EQ(m_made, 1);
+  EXPECT_EQ(log.count("a unit without an obstacle asset; nothing is placed"), 1u) << "once for the model";
 }
 
 TEST_F(AssetFactoryTest, AnInstanceOfAnInstanceGivesOneObjectWithTheOuterTransform) {
