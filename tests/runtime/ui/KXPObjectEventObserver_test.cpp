@@ -7,7 +7,9 @@
 #include <string>
 
 #include "model/catalogue/KXModelAssetCharacter.h"
+#include "model/catalogue/KXModelComponentHealth.h"
 #include "model/catalogue/KXModelLevelSection.h"
+#include "model/catalogue/KXModelObjectAssetCharacter.h"
 #include "model/catalogue/KXModelObjectEventObserver.h"
 #include "model/catalogue/KXModelScreenScene.h"
 #include "model/catalogue/KXNode.h"
@@ -15,10 +17,13 @@
 #include "runtime/field/KXPScreenScene.h"
 #include "runtime/flow/KXPInputController.h"
 #include "runtime/flow/KXPScreenNavigator.h"
+#include "runtime/objects/KXPObjectAssetCharacter.h"
 #include "runtime/screens/KXPScreenUi.h"
+#include "runtime/ui/KXPObjectButton.h"
 #include "services/progress/KXPSettingsController.h"
 #include "services/progress/KXScoreTables.h"
 #include "tests/runtime/support/FieldTestSupport.h"
+#include "tests/runtime/support/RuntimeCharacters.h"
 #include "tests/support/LogCapture.h"
 
 using namespace cc;
@@ -246,6 +251,57 @@ TEST_F(EventObserverTest, TheHudsGameOverObserverOpensItsScreenWhenTheCountdownE
   frames(1);
   EXPECT_EQ(overlayKey(running), "Over");
   EXPECT_FALSE(running->isPaused());
+}
+
+// The whole way with the player's own character: one life, spent; the game-over screen the HUD's
+// observer opens; its checkpoint button brings a new runner to the checkpoint with the HUD again.
+TEST_F(EventObserverTest, AGameOverScreenOpenedByTheObserverRestartsARealRunnerAtTheCheckpoint) {
+  KXPObjectAssetFactory::replaceMaker(
+      KXModelObjectAssetCharacter::kClassName, [](KXModelObjectAsset* model) -> KXPObjectAsset* {
+        return KXPObjectAssetCharacter::create(dynamic_cast<KXModelObjectAssetCharacter*>(model));
+      });
+  KXModelAssetCharacter* runner = runtime_testing::characterAsset(40.0f, 40.0f);
+  setFloat(runner, "Game Over Delay", 0.5f);
+  auto* lives = dynamic_cast<KXModelComponentHealth*>(controller().createModel(KXModelComponentHealth::kClassName));
+  lives->setRemainingLives(1);
+  runner->addComponent(lives);
+  store()->setSelectedCharacter(controller().indexInClass(runner));
+  KXModelLevelSection* start = section(3000.0f, 0.0f, -1.0f, true);
+  start->addChild(runtime_testing::placedCharacter(runner, CCPoint(100.0f, 61.0f)));
+  unit(start, CCPoint(1000.0f, 20.0f), 2000.0f, 40.0f);
+  makeScreen("Over");
+  button(KXModelScreen::screenForKey("Over"), "From Checkpoint", "kRestartCheckpointButton");
+  link(uiNodeOf("HUD"), "Game Over", uiNodeOf("Over"));
+  observer(KXModelScreen::screenForKey("HUD"), "Game Over", Observer::kGameOver);
+
+  KXPScreenScene* running = play();
+  frames(30);
+  running->setCheckpoint(CCPoint(600.0f, 61.0f), static_cast<int>(start->id()));
+  const auto& characters = running->inputController()->characters();
+  ASSERT_EQ(characters.size(), 1u);
+  KXPObject* first = characters.front()->characterObject();
+  first->setState(KXPObjectStateDying);
+  frames(40);
+  EXPECT_EQ(lives->remainingLives(), 0);
+  EXPECT_TRUE(running->isGameOver());
+  ASSERT_EQ(overlayKey(running), "Over");
+  KXPObjectButton* fromCheckpoint = running->overlay()->buttonWithKey("kRestartCheckpointButton");
+  ASSERT_NE(fromCheckpoint, nullptr);
+  EXPECT_TRUE(fromCheckpoint->isEnabled()) << "the game over disabled the HUD's buttons, not these";
+  fromCheckpoint->selected();
+  fromCheckpoint->unselected();
+  fromCheckpoint->activate();
+  frames(2);
+  EXPECT_FALSE(running->isGameOver());
+  EXPECT_EQ(overlayKey(running), "HUD");
+  ASSERT_EQ(running->inputController()->characters().size(), 1u);
+  KXPObject* again = running->inputController()->characters().front()->characterObject();
+  EXPECT_NE(again, first);
+  EXPECT_EQ(again->state(), KXPObjectStateIdle);
+  EXPECT_NEAR(again->getPositionX(), 600.0f, 1.0f);
+  frames(30);
+  EXPECT_FALSE(running->isPaused()) << "the restart let the field run again";
+  EXPECT_NEAR(again->getPositionX(), 600.0f, 1.0f);
 }
 
 // Leaving for another scene: "kStartCheckpointEvent" keeps the checkpoint of the world it leads to;
