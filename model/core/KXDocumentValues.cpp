@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <typeinfo>
 
@@ -105,6 +106,18 @@ bool readFinite(const CCString* text, const char* key, Number& result, const Rea
   return true;
 }
 
+// floatOf, except that a text that does not begin with a number reads as no number (NaN) rather than
+// as the 0 the engine's reading gives it: a damaged value is then reported and the current one kept.
+float numberOf(const CCString* text) {
+  const char* cursor = text->getCString();
+  float number = 0.0f;
+  if (parsePlainDecimal(cursor, number) && *cursor == '\0') return number;
+  const char* start = text->getCString();
+  char* end = nullptr;
+  static_cast<void>(std::strtof(start, &end));
+  return end == start ? std::nanf("") : text->floatValue();
+}
+
 constexpr const char* kNumber = "a finite number";
 constexpr const char* kPair = "a pair of finite numbers";
 constexpr const char* kRectangle = "a rectangle of finite numbers";
@@ -187,7 +200,7 @@ CCRect rectOf(const CCString* text) {
 }
 
 bool readFloatText(const CCString* text, const char* key, float& result, const Reader& reader) {
-  return readFinite(text, key, result, reader, floatOf, kNumber);
+  return readFinite(text, key, result, reader, numberOf, kNumber);
 }
 
 bool readPointText(const CCString* text, const char* key, CCPoint& result, const Reader& reader) {
@@ -195,7 +208,7 @@ bool readPointText(const CCString* text, const char* key, CCPoint& result, const
 }
 
 bool readFloat(const CCDictionary* value, const char* key, float& result, const Reader& reader) {
-  return readFinite(presentText(value, key), key, result, reader, floatOf, kNumber);
+  return readFinite(presentText(value, key), key, result, reader, numberOf, kNumber);
 }
 
 bool readPoint(const CCDictionary* value, const char* key, CCPoint& result, const Reader& reader) {

@@ -70,8 +70,8 @@ cc::CCSize sizeOf(const cc::CCString* text);
 cc::CCRect rectOf(const cc::CCString* text);
 
 // False when the key is absent or empty (or the dictionary is null); false with a log line naming the
-// reader, the key and the text when the numbers are not finite. The result is untouched unless the
-// answer is true.
+// reader, the key and the text when the numbers are not finite, or when a single number's text does
+// not begin with a number at all. The result is untouched unless the answer is true.
 bool readFloat(const cc::CCDictionary* value, const char* key, float& result, const Reader& reader);
 bool readPoint(const cc::CCDictionary* value, const char* key, cc::CCPoint& result, const Reader& reader);
 bool readSize(const cc::CCDictionary* value, const char* key, cc::CCSize& result, const Reader& reader);

@@ -11,6 +11,7 @@
 #include "model/catalogue/KXModelObjectButtonSoundControl.h"
 #include "model/catalogue/KXModelObjectButtonSwitch.h"
 #include "model/catalogue/KXModelObjectButtonUrl.h"
+#include "model/catalogue/KXModelObjectEventObserver.h"
 #include "model/catalogue/KXModelObjectImage.h"
 #include "model/catalogue/KXModelObjectLabel.h"
 #include "model/catalogue/KXModelObjectLoadingBar.h"
@@ -18,6 +19,7 @@
 #include "model/catalogue/KXModelObjectUnlocker.h"
 #include "platform/DebugLog.h"
 #include "runtime/ui/KXPObjectButton.h"
+#include "runtime/ui/KXPObjectEventObserver.h"
 #include "runtime/ui/KXPObjectImage.h"
 #include "runtime/ui/KXPObjectLoadingBar.h"
 #include "runtime/ui/KXPObjectText.h"
@@ -97,6 +99,11 @@ CCNode* createLoadingBar(KXModelObject* model, KXPScreen*) {
 
 // ---- objects that act instead of showing
 
+CCNode* createEventObserver(KXModelObject* model, KXPScreen*) {
+  KXModelObjectEventObserver* observer = checkedModel<KXModelObjectEventObserver>(model);
+  return observer != nullptr ? KXPObjectEventObserver::create(observer) : nullptr;
+}
+
 // Unlocks at once each time the screen is built: the character first, then the buttons.
 CCNode* applyUnlocker(KXModelObject* model, KXPScreen*) {
   if (KXModelObjectUnlocker* unlocker = checkedModel<KXModelObjectUnlocker>(model)) {
@@ -123,6 +130,8 @@ const std::unordered_map<std::string, KXPScreenObjectKind>& table() {
       {KXModelObjectLabel::kClassName, {createText, KXPScreenObjectKind::kOnObjectsLayer, true, setTextTrack, nullptr}},
       {KXModelObjectLoadingBar::kClassName,
        {createLoadingBar, KXPScreenObjectKind::kOnObjectsLayer, false, nullptr, nullptr}},
+      {KXModelObjectEventObserver::kClassName,
+       {createEventObserver, KXPScreenObjectKind::kOnObjectsLayer, false, nullptr, nullptr}},
       {KXModelObjectUnlocker::kClassName,
        {applyUnlocker, KXPScreenObjectKind::kOnObjectsLayer, false, nullptr, nullptr}},
   };

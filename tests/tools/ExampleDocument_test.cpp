@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -689,6 +690,77 @@ TEST_F(ExampleDocument, PlacesUnitsThatDoWhatTheirObjectTypesSay) {
     }
   }
   for (const Preset& preset : presets) EXPECT_GE(used[preset.objectType], 1) << preset.objectType;
+}
+
+// A runner that falls where a section has no ground must meet something that ends the run: nothing
+// else kills a falling character, which would fall under the view for ever while the run goes on.
+// So along every section, each point has a solid unit under it (ground, spikes) and every spike that
+// fills a gap takes a runner's whole health at one touch.
+TEST_F(ExampleDocument, LeavesNoGapInASectionWithoutSpikesThatEndTheRun) {
+  ASSERT_TRUE(m_complete);
+  using Unit = KXModelObjectAssetUnit;
+  int mostHealth = 0;
+  for (const KXModelAssetCharacter* runner : modelsOf<KXModelAssetCharacter>(KXModelAssetCharacter::kClassName)) {
+    if (const auto* health =
+            dynamic_cast<const KXModelComponentHealth*>(runner->componentOfClass(KXModelComponentHealth::kClassName))) {
+      mostHealth = std::max(mostHealth, health->health());
+    }
+  }
+  ASSERT_GT(mostHealth, 0);
+  // Where the runner stands at the start: what lies lower is the ground level, what lies higher are
+  // the platforms a runner jumps onto by choice.
+  const std::vector<KXModelObjectAssetCharacter*> placedRunners =
+      modelsOf<KXModelObjectAssetCharacter>(KXModelObjectAssetCharacter::kClassName);
+  ASSERT_FALSE(placedRunners.empty());
+  const float standing = placedRunners.front()->position(0.0f, 0).y;
+  for (const KXModelLevelSection* section : modelsOf<KXModelLevelSection>(KXModelLevelSection::kClassName)) {
+    SCOPED_TRACE(section->name());
+    struct Span {
+      float left, right;  // points along the section
+      bool lethal;
+    };
+    std::vector<Span> spans;
+    for (const cc::CCObject* child : *section->children()) {
+      const auto* placed = dynamic_cast<const KXModelObject*>(child);
+      const auto* unit = dynamic_cast<const Unit*>(placed);
+      if (const auto* instance = dynamic_cast<const KXModelObjectInstance*>(placed)) {
+        unit = dynamic_cast<const Unit*>(instance->resolvedReference());
+      }
+      if (unit == nullptr || unit->obstacleAsset() == nullptr || unit->isHidden() ||
+          unit->objectType() != std::string(Unit::kPlatformObjectType)) {
+        continue;
+      }
+      const KXModelPolygon* shape = unit->obstacleAsset()->collisionShape();
+      if (shape == nullptr || shape->isEmpty()) continue;
+      const cc::CCPoint at = placed->position(0.0f, 0);
+      if (at.y >= standing) continue;
+      float left = shape->pointAt(0).x, right = left;
+      for (const cc::CCPoint& point : shape->points()) {
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+      }
+      const cc::CCPoint scale = placed->scale(0.0f, 0);
+      const auto* damage = dynamic_cast<const KXModelComponentDamage*>(
+          unit->obstacleAsset()->componentOfClass(KXModelComponentDamage::kClassName));
+      // Spikes that only hurt leave a runner alive in the gap, which is neither ground nor an end.
+      const bool hurts = unit->destroyType() != Unit::kDestroyNo;
+      if (hurts && (damage == nullptr || damage->damage() < mostHealth)) continue;
+      spans.push_back({at.x + left * scale.x, at.x + right * scale.x, hurts});
+    }
+    ASSERT_FALSE(spans.empty());
+    for (float x = 1.0f; x < section->width() - 1.0f; x += 4.0f) {
+      bool ground = false;
+      bool spikes = false;  // lethal ones
+      for (const Span& span : spans) {
+        if (x < span.left - 0.5f || x > span.right + 0.5f) continue;
+        (span.lethal ? spikes : ground) = true;
+      }
+      if (!ground && !spikes) {
+        ADD_FAILURE() << "neither ground nor spikes that end the run under x = " << x << " points";
+        break;
+      }
+    }
+  }
 }
 
 // Values that readers skip when they are marked empty, and the runner's own numbers in the units the

@@ -105,6 +105,9 @@ class LanternRun {
   // others instances of it.
   void groundRow(KXModelLevelSection& section, const std::string& name, KXModelAssetObstacle* asset, float x,
                  float width, float y);
+  // Spikes along the bottom of a gap from x to x + width (art pixels), one unit a tile, each hurting a
+  // runner that touches it.
+  void spikeBed(KXModelLevelSection& section, const std::string& name, float x, float width);
   void coinArc(KXModelLevelSection& section, const std::string& name, Art from, int count, float rise);
   // Enemies wake when the runner comes near; with a sleep distance they stop once they have flown it.
   // Flying enemies move by their own fixed velocity (points per 1/32 s); walking ones are physics

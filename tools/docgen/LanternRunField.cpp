@@ -147,6 +147,30 @@ void lowerPartOf(const KXModelPolygon& shape, float fraction, KXModelPolygon& in
   into.makeShape(cc::CCSize(right - left, height), cc::CCPoint(-(left + right) / 2, -(bottom + height / 2)));
 }
 
+// The shape's bounding box with its corners cut off (eight points, in the same turn as a box): a
+// runner with square corners catches on the seam of two ground tiles it reaches slowly, after pushing
+// a crate or landing short, and stands there for good while the forced movement pushes it into the
+// edge; cut corners glide over the seams.
+void cutCorners(KXModelPolygon& shape) {
+  if (shape.isEmpty()) fail("a shape without points has no corners to cut");
+  float left = shape.pointAt(0).x, right = left, bottom = shape.pointAt(0).y, top = bottom;
+  for (const cc::CCPoint& point : shape.points()) {
+    left = std::min(left, point.x);
+    right = std::max(right, point.x);
+    bottom = std::min(bottom, point.y);
+    top = std::max(top, point.y);
+  }
+  const float cut = std::min(right - left, top - bottom) * 0.2f;
+  shape.clearPoints();
+  for (const cc::CCPoint& point :
+       {cc::CCPoint(left + cut, bottom), cc::CCPoint(right - cut, bottom), cc::CCPoint(right, bottom + cut),
+        cc::CCPoint(right, top - cut), cc::CCPoint(right - cut, top), cc::CCPoint(left + cut, top),
+        cc::CCPoint(left, top - cut), cc::CCPoint(left, bottom + cut)}) {
+    shape.addPoint(point);
+  }
+  if (!shape.isConvex()) fail("a shape with its corners cut is not convex");
+}
+
 cc::ccColor4F color(float r, float g, float b, float a) { return cc::ccColor4F{r / 255, g / 255, b / 255, a / 255}; }
 
 }  // namespace
@@ -180,6 +204,7 @@ KXModelAssetCharacter* LanternRun::character(const std::string& name, const std:
   setSound(*runner, "Jump Sound", m_assets.sound("jump"));
   setSound(*runner, "Defeated Sound", m_assets.sound("death"));
   KXModelAsset::fitShapeToSprites(m_assets.container(hero + "_idle"), runner->collisionShape());
+  cutCorners(*runner->collisionShape());
   DocumentBuilder::setBool(*runner, "Cast Shadow", true);
   DocumentBuilder::setFloat(*runner, "Game Over Delay", 1.5f);
   DocumentBuilder::setFloat(*runner, "Camera Shake", 0.5f);
@@ -214,6 +239,7 @@ KXModelAssetCharacter* LanternRun::character(const std::string& name, const std:
   auto* slide = component<KXModelComponentSlide>(KXModelComponentSlide::kClassName, name + " Slide");
   DocumentBuilder::setEnum(*slide, "Event", KXComponentEvent::kEventButton);
   lowerPartOf(*runner->collisionShape(), 0.5f, *slide->collisionShape());
+  cutCorners(*slide->collisionShape());
   DocumentBuilder::changed(*slide, *slide->collisionShapeAttribute());
   setAnimation(*slide, "Animation", animationOf("slide_dust"));
   runner->addComponent(slide);
@@ -232,6 +258,7 @@ void LanternRun::characters() {
   setAnimation(*leap, "Animation", animationOf("hero_ember_jump"));
   // With an animation the move swaps in its own shape: the runner's.
   KXModelAsset::fitShapeToSprites(m_assets.container("hero_ember_jump"), leap->collisionShape());
+  cutCorners(*leap->collisionShape());
   DocumentBuilder::changed(*leap, *leap->collisionShapeAttribute());
   setSound(*leap, "Sound", m_assets.sound("jump"));
   m_assetModels.ember->addComponent(leap);
@@ -281,8 +308,10 @@ void LanternRun::obstacles() {
   a.turningPlatform->addComponent(motor);
   a.crate = obstacle("Crate", "crate", false);
   a.spikes = obstacle("Spikes", "spikes", false);
+  // A fall onto the spikes ends the run: they take the runner's three hits at once. With one hit a
+  // runner that lands in a pit is hurt once, runs on into the pit's far side and stands there alive.
   auto* sting = component<KXModelComponentDamage>(KXModelComponentDamage::kClassName, "Spikes Damage");
-  DocumentBuilder::setFloat(*sting, "Damage", 1);
+  DocumentBuilder::setFloat(*sting, "Damage", 3);
   DocumentBuilder::setFloat(*sting, "Damage delay", 1);
   a.spikes->addComponent(sting);
   a.lampPost = obstacle("Lamp Post", "lamp_post", false);
@@ -429,6 +458,17 @@ void LanternRun::groundRow(KXModelLevelSection& section, const std::string& name
         m_place.placed<KXModelObjectInstance>(&section, KXModelObjectInstance::kClassName,
                                               name + " " + std::to_string(index), Art{left + tile / 2, y}, 1.0f, 1);
     copy->setReference(first);
+  }
+}
+
+void LanternRun::spikeBed(KXModelLevelSection& section, const std::string& name, float x, float width) {
+  constexpr float kTile = 64;
+  int index = 1;
+  for (float left = x; left + kTile <= x + width; left += kTile, ++index) {
+    KXModelObjectAssetUnit* spikes = unit(section, name + " " + std::to_string(index), m_assetModels.spikes,
+                                          KXModelObjectAssetUnit::kPlatformObjectType, Art{left + kTile / 2, 15}, 1);
+    // Solid like a platform, and they hurt a runner that touches them.
+    DocumentBuilder::setEnum(*spikes, "Destroy Type", KXModelObjectAssetUnit::kDestroyCollision);
   }
 }
 
@@ -601,13 +641,7 @@ void LanternRun::hollowSection(KXModelScreenScene& field) {
   m_hollow = hollow;
   sign(*hollow, "GLOOM HOLLOW", "JUMP OVER THE GLOOMS", Art{640, 440});
   groundRow(*hollow, "Hollow Ground", m_assetModels.ground, 0, 1024, kGroundTop / 2);
-  for (int i = 0; i < 4; ++i) {
-    KXModelObjectAssetUnit* spikes =
-        unit(*hollow, "Pit Spikes " + std::to_string(i + 1), m_assetModels.spikes,
-             KXModelObjectAssetUnit::kPlatformObjectType, Art{1056 + 64 * static_cast<float>(i), 15}, 1);
-    // Solid like a platform, and they hurt a runner that touches them.
-    DocumentBuilder::setEnum(*spikes, "Destroy Type", KXModelObjectAssetUnit::kDestroyCollision);
-  }
+  spikeBed(*hollow, "Pit Spikes", 1024, 256);
   groundRow(*hollow, "Far Ground", m_assetModels.ground, 1280, kSectionWidth - 1280, kGroundTop / 2);
 
   enemy(*hollow, "Gloom 1", m_assetModels.gloom, Art{640, kStanding - 10}, cc::CCPoint(0, 0), 0);
@@ -657,6 +691,9 @@ void LanternRun::bridgeSection(KXModelScreenScene& field) {
   sign(*bridge, "MOTH BRIDGE", "SLIDE UNDER THE SPARKS", Art{640, 440});
   groundRow(*bridge, "Bank", m_assetModels.ground, 0, 448, kGroundTop / 2);
   groundRow(*bridge, "Far Bank", m_assetModels.ground, 2112, kSectionWidth - 2112, kGroundTop / 2);
+  // The river bed: a runner that misses the planks ends there, instead of falling for ever under the
+  // view while the run goes on without it.
+  spikeBed(*bridge, "River Spikes", 448, 2112 - 448);
 
   const float steps[][2] = {{560, 160}, {760, 220}, {1500, 200}, {1950, 160}};
   int index = 1;

@@ -92,9 +92,12 @@ TEST_F(DocumentValuesTest, OneFaultGivesOneTextWhicheverClassReads) {
   CCSize size(2.0f, 3.0f);
   CCRect rect(1.0f, 2.0f, 3.0f, 4.0f);
   EXPECT_FALSE(kx_document::readFloat(entryWith("speed", "-1e39"), "speed", number, *m_owner));
+  // The engine reads a text without a number as 0, which a limit or a speed would silently take.
+  EXPECT_FALSE(kx_document::readFloat(entryWith("limit", "many"), "limit", number, *m_owner));
   EXPECT_FALSE(kx_document::readSize(entryWith("size", "{4,inf}"), "size", size, *m_owner));
   EXPECT_FALSE(kx_document::readRect(entryWith("frame", "{{0,0},{nan,1}}"), "frame", rect, *m_owner));
   EXPECT_EQ(log.count(model + ": \"speed\" = \"-1e39\" is not a finite number; kept the current value"), 1u);
+  EXPECT_EQ(log.count(model + ": \"limit\" = \"many\" is not a finite number; kept the current value"), 1u);
   EXPECT_EQ(log.count(model + ": \"size\" = \"{4,inf}\" is not a pair of finite numbers; kept the current value"), 1u);
   EXPECT_EQ(log.count(model + ": \"frame\" = \"{{0,0},{nan,1}}\" is not a rectangle of finite numbers; kept the "
                               "current value"),
@@ -108,6 +111,9 @@ TEST_F(DocumentValuesTest, OneFaultGivesOneTextWhicheverClassReads) {
   EXPECT_TRUE(rect.equals(CCRect(1.0f, 2.0f, 3.0f, 4.0f)));
   EXPECT_TRUE(log.lines().empty());
 
+  // A number followed by something else reads as the engine reads it.
+  EXPECT_TRUE(kx_document::readFloat(entryWith("speed", " 12.5 m"), "speed", number, *m_owner));
+  EXPECT_EQ(number, 12.5f);
   EXPECT_TRUE(kx_document::readRect(entryWith("frame", "{{1.5,2},{3,4}}"), "frame", rect, *m_owner));
   EXPECT_TRUE(rect.equals(CCRect(1.5f, 2.0f, 3.0f, 4.0f)));
 }

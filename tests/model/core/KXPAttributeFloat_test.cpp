@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -199,7 +200,10 @@ TEST_F(FloatAttributeTest, DocumentNumbersReadExactlyAsTheEngineReadsThem) {
     m_float->loadValue(value);
     const float expected = CCString(text).floatValue();
     const float read = m_float->value();
-    if (!std::isfinite(expected)) {
+    // No number at all ("-", "."), which the engine reads as 0, is kept out like the endless ones.
+    char* end = nullptr;
+    static_cast<void>(std::strtof(text.c_str(), &end));
+    if (!std::isfinite(expected) || end == text.c_str()) {
       EXPECT_EQ(read, -123.0f) << text;
       continue;
     }

@@ -382,7 +382,8 @@ TEST_F(UiScreenTest, SmallerOperations) {
   KXModelScreen* model = makeScreen("Over");
   button(model, "Again", "kNoAction");
   button(model, "Menu", "kNoAction");
-  place(model, "KXModelObjectEventObserver");
+  // An observer of another event than the game over.
+  setKey(place(model, "KXModelObjectEventObserver"), "Event Type", "kScoreSessionPoints");
   KXPScreenUi* over = showUi("Over");
   EXPECT_EQ(over->gameOverObserverName(), "");
   over->setButtonsEnabled(false);
