@@ -71,7 +71,9 @@ void* allocateAttributeBlock(std::size_t size) {
   blocks.used += stride;
   // The next block of this size is written soon, and its memory is rarely in the cache by then:
   // asking for it now overlaps the wait with the making of this attribute.
-  for (std::size_t line = 0; line < stride; line += 64) __builtin_prefetch(block + stride + line, 1);
+  if (blocks.used + stride <= kSlabBytes) {
+    for (std::size_t line = 0; line < stride; line += 64) __builtin_prefetch(blocks.current + blocks.used + line, 1);
+  }
   return block;
 }
 
