@@ -138,7 +138,7 @@ void CCDictionary::adoptEntries(const PendingEntry* pending, size_t count) {
       old->release();
       continue;
     }
-    m_entries.emplace_back(std::string(entry.key), entry.value);
+    m_entries.emplace_back(Entry::KeyText{entry.key}, entry.value);
     if (indexed) {
       m_index->hashes.push_back(hash);
       insertIntoIndex(static_cast<std::uint32_t>(m_entries.size() - 1), hash);

@@ -22,6 +22,11 @@ class CCDictionary : public CCObject {
 
   struct Entry {
     Entry(std::string entryKey, CCObject* entryValue) : key(std::move(entryKey)), value(entryValue) {}
+    // Engine internal: the key made once, in place, from its text.
+    struct KeyText {
+      std::string_view text;
+    };
+    Entry(KeyText entryKey, CCObject* entryValue) : key(entryKey.text), value(entryValue) {}
     std::string key;
     CCObject* value;  // retained
   };
