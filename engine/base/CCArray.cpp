@@ -50,6 +50,11 @@ void CCArray::addObject(CCObject* object) {
   m_data.push_back(object);
 }
 
+void CCArray::adoptObjects(CCObject* const* objects, size_t count) {
+  if (count == 0) return;
+  m_data.insert(m_data.end(), objects, objects + count);
+}
+
 void CCArray::addObjectsFromArray(const CCArray* other) {
   if (other == nullptr || other == this) return;
   other->closeGaps();

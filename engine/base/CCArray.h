@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/CCObject.h"
@@ -39,6 +40,9 @@ class CCArray : public CCObject {
 
   // Refuses null.
   void addObject(CCObject* object);
+  // Engine internal, for the property-list reader: appends the objects in order, sized once, each
+  // object's reference passing to the array. None may be null.
+  void adoptObjects(CCObject* const* objects, size_t count);
   void addObjectsFromArray(const CCArray* other);
   // An index past the end appends.
   void insertObject(CCObject* object, unsigned int index);

@@ -1,5 +1,6 @@
 #include "engine/base/CCDictionary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -121,6 +122,30 @@ void CCDictionary::setObject(CCObject* object, std::string key) {
   }
 }
 
+void CCDictionary::adoptEntries(const PendingEntry* pending, size_t count) {
+  if (count == 0) return;
+  const size_t most = m_entries.size() + count;
+  m_entries.reserve(most);
+  const bool indexed = m_index != nullptr || most > kLinearLimit;
+  if (indexed && (!m_index || most * 2 > m_index->slots.size())) buildIndex(most);
+  for (size_t i = 0; i < count; ++i) {
+    const PendingEntry& entry = pending[i];
+    size_t hash = 0;
+    const std::uint32_t position = find(entry.key, &hash);
+    if (position != kNoEntry) {
+      CCObject* old = m_entries[position].value;
+      m_entries[position].value = entry.value;
+      old->release();
+      continue;
+    }
+    m_entries.emplace_back(Entry::KeyText{entry.key}, entry.value);
+    if (indexed) {
+      m_index->hashes.push_back(hash);
+      insertIntoIndex(static_cast<std::uint32_t>(m_entries.size() - 1), hash);
+    }
+  }
+}
+
 void CCDictionary::removeObjectForKey(std::string_view key) {
   const std::uint32_t position = find(key);
   if (position == kNoEntry) return;
@@ -155,12 +180,13 @@ std::uint32_t CCDictionary::find(std::string_view key, size_t* hashOut) const {
   }
 }
 
-void CCDictionary::buildIndex() {
+void CCDictionary::buildIndex(size_t entries) {
+  entries = std::max(entries, m_entries.size());
   size_t slots = 16;
-  while (slots < m_entries.size() * 4) slots *= 2;
+  while (slots < entries * 4) slots *= 2;
   if (!m_index) {
     m_index = std::make_unique<Index>();
-    m_index->hashes.reserve(m_entries.size() * 2);
+    m_index->hashes.reserve(std::max(entries, m_entries.size() * 2));
     for (const Entry& entry : m_entries) m_index->hashes.push_back(hashKey(entry.key));
   }
   m_index->slots.assign(slots, kNoEntry);
@@ -168,7 +194,7 @@ void CCDictionary::buildIndex() {
 }
 
 void CCDictionary::insertIntoIndex(std::uint32_t position, size_t hash) {
-  std::vector<std::uint32_t>& slots = m_index->slots;
+  auto& slots = m_index->slots;
   const size_t mask = slots.size() - 1;
   size_t slot = hash & mask;
   while (slots[slot] != kNoEntry) slot = (slot + 1) & mask;

@@ -22,6 +22,11 @@ class CCDictionary : public CCObject {
 
   struct Entry {
     Entry(std::string entryKey, CCObject* entryValue) : key(std::move(entryKey)), value(entryValue) {}
+    // Engine internal: the key made once, in place, from its text.
+    struct KeyText {
+      std::string_view text;
+    };
+    Entry(KeyText entryKey, CCObject* entryValue) : key(entryKey.text), value(entryValue) {}
     std::string key;
     CCObject* value;  // retained
   };
@@ -55,6 +60,16 @@ class CCDictionary : public CCObject {
   using Entries = std::vector<Entry, detail::PooledAllocator<Entry>>;
   const Entries& entries() const { return m_entries; }
 
+  // Engine internal, for the property-list reader, which gathers a dictionary's values before it
+  // makes the dictionary: adds them in order as setObject would (a key already present keeps its
+  // position and takes the later value), sized once. Each value's reference passes to the
+  // dictionary; the keys are copied before the call returns, so their text need live no longer.
+  struct PendingEntry {
+    std::string_view key;
+    CCObject* value;  // not null
+  };
+  void adoptEntries(const PendingEntry* pending, size_t count);
+
  private:
   static constexpr std::uint32_t kNoEntry = UINT32_MAX;
   // Small dictionaries are searched linearly; larger ones keep a hash index of entry positions.
@@ -62,13 +77,15 @@ class CCDictionary : public CCObject {
 
   // Position of key, or kNoEntry; *hash receives the key's hash when the index is in use.
   std::uint32_t find(std::string_view key, size_t* hash = nullptr) const;
-  void buildIndex();
+  // With room for the index to reach entries without a rebuild.
+  void buildIndex(size_t entries = 0);
   void insertIntoIndex(std::uint32_t position, size_t hash);
 
   Entries m_entries;
   struct Index {
-    std::vector<size_t> hashes;        // parallel to m_entries
-    std::vector<std::uint32_t> slots;  // open addressing over entry positions
+    CC_POOLED_ALLOCATION(Index)
+    std::vector<size_t, detail::PooledAllocator<size_t>> hashes;               // parallel to m_entries
+    std::vector<std::uint32_t, detail::PooledAllocator<std::uint32_t>> slots;  // open addressing over entry positions
   };
   std::unique_ptr<Index> m_index;  // only for dictionaries past kLinearLimit
 };

@@ -4,10 +4,6 @@
 
 namespace cc {
 
-CCObject::CCObject() : m_uReference(1) {}
-
-CCObject::~CCObject() = default;
-
 CCObject* CCObject::autorelease() {
   CCPoolManager::sharedPoolManager()->addObject(this);
   return this;

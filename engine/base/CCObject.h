@@ -9,8 +9,9 @@ namespace cc {
 // loop drains once per frame after drawing.
 class CCObject {
  public:
-  CCObject();
-  virtual ~CCObject();
+  // Inline: documents make and drop engine values by the hundred thousand.
+  CCObject() : m_uReference(1) {}
+  virtual ~CCObject() = default;
 
   CCObject(const CCObject&) = delete;
   CCObject& operator=(const CCObject&) = delete;

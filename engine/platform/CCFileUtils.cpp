@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,9 @@
 namespace cc {
 
 namespace {
+
+// Well within a core's own cache: a piece handed to an arrival visitor is still there when it looks.
+constexpr size_t kArrivalPiece = 256 * 1024;
 
 CCFileUtils*& sharedInstance() {
   static CCFileUtils* instance = nullptr;
@@ -129,6 +133,11 @@ bool CCFileUtils::getFileData(const std::string& path, std::string& contents) co
 }
 
 bool CCFileUtils::getFileBytes(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size) const {
+  return getFileBytes(path, bytes, size, ArrivalVisitor());
+}
+
+bool CCFileUtils::getFileBytes(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size,
+                               const ArrivalVisitor& arrived) const {
   bytes.reset();
   size = 0;
   const std::string fullPath = fullPathForFilename(path);
@@ -154,7 +163,9 @@ bool CCFileUtils::getFileBytes(const std::string& path, std::unique_ptr<char[]>&
       buffer = std::move(larger);
       capacity *= 2;
     }
-    const ssize_t got = ::read(fd, buffer.get() + filled, capacity - filled);
+    // A visitor is given each piece while the piece is still in the cache.
+    const size_t wanted = arrived ? std::min(capacity - filled, kArrivalPiece) : capacity - filled;
+    const ssize_t got = ::read(fd, buffer.get() + filled, wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       debugLog("[CCFileUtils] cannot read %s: %s", fullPath.c_str(), std::strerror(errno));
@@ -163,6 +174,7 @@ bool CCFileUtils::getFileBytes(const std::string& path, std::unique_ptr<char[]>&
     }
     if (got == 0) break;
     filled += static_cast<size_t>(got);
+    if (arrived) arrived(buffer.get(), filled);
   }
   ::close(fd);
   bytes = std::move(buffer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ class CCFileUtils {
   [[nodiscard]] bool getFileData(const std::string& path, std::string& contents) const;
   // The same into an uninitialised buffer of exactly size bytes (engine addition, for large files).
   [[nodiscard]] bool getFileBytes(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size) const;
+
+  // Given the bytes read so far, [data, data + size), each time more of a file has arrived; data may
+  // move as the buffer grows, what it holds stays.
+  using ArrivalVisitor = std::function<void(const char* data, size_t size)>;
+  // As getFileBytes, reading in pieces a cache holds and handing each to arrived as soon as it is in
+  // (engine addition: the property-list reader checks its text while the text is still in the
+  // cache). Not called for an empty file.
+  [[nodiscard]] bool getFileBytes(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size,
+                                  const ArrivalVisitor& arrived) const;
 
  private:
   CCFileUtils();

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -109,7 +112,7 @@ enum class Element { Other, Key, Text, True, False, Dictionary, Array };
 
 // What a property-list element is, from its name; date, data and anything unknown are Other.
 // Spelled out letter by letter: this runs for every element of a document.
-Element elementKind(const char* n) {
+inline Element elementKind(const char* n) {
   switch (n[0]) {
     case 'k':
       return n[1] == 'e' && n[2] == 'y' && n[3] == '\0' ? Element::Key : Element::Other;
@@ -133,25 +136,34 @@ Element elementKind(const char* n) {
   }
 }
 
+// A node handle is one pointer: testing it for null needs no call into the library.
+class NodeHandle : public pugi::xml_node {
+ public:
+  explicit NodeHandle(const pugi::xml_node& node) : pugi::xml_node(node) {}
+  bool isNull() const { return _root == nullptr; }
+};
+
+inline bool isNull(const pugi::xml_node& node) { return NodeHandle(node).isNull(); }
+
 // Text of a string-like element. Character data is parsed into the element itself; anything after a
 // CDATA section follows as child nodes.
 void appendText(const pugi::xml_node& element, std::string& text) {
   text += element.value();
-  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+  for (pugi::xml_node child = element.first_child(); !isNull(child); child = child.next_sibling()) {
     const pugi::xml_node_type type = child.type();
     if (type == pugi::node_pcdata || type == pugi::node_cdata) text += child.value();
   }
 }
 
 CCString* newTextValue(const pugi::xml_node& element) {
-  if (!element.first_child()) return new CCString(element.value());
+  if (isNull(element.first_child())) return new CCString(element.value());
   CCString* value = new CCString();
   appendText(element, value->m_sString);
   return value;
 }
 
 std::string keyText(const pugi::xml_node& element) {
-  if (!element.first_child()) return std::string(element.value());
+  if (isNull(element.first_child())) return std::string(element.value());
   std::string text;
   appendText(element, text);
   return text;
@@ -161,6 +173,9 @@ class Builder {
  public:
   // textSize: at least the length of the parsed text, which offsets in it do not reach.
   Builder(const std::string& name, size_t textSize) : m_name(name), m_textSize(textSize) {}
+
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
 
   // A new value with one reference, or null for ignored elements and on failure.
   CCObject* build(const pugi::xml_node& element, Element kind, int depth) {
@@ -176,13 +191,14 @@ class Builder {
     return nullptr;
   }
 
+  // The values of a dictionary wait, with their keys as views into the parsed text, until its last
+  // child is read: the dictionary is then sized once and each key copied once.
   CCDictionary* buildDictionary(const pugi::xml_node& element, int depth) {
     if (!enter(depth)) return nullptr;
-    CCDictionary* dictionary = new CCDictionary();
-    dictionary->reserve(2);
+    const size_t first = m_pendingEntries.size();
     pugi::xml_node key;  // the last key element; it waits for its value while keyWaiting
     bool keyWaiting = false;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = element.first_child(); !isNull(child); child = child.next_sibling()) {
       const char* name = child.name();
       if (name[0] == '\0') continue;  // character data between elements
       const Element kind = elementKind(name);
@@ -196,35 +212,41 @@ class Builder {
       CCObject* value = depth == 1 && child == m_visited ? new CCArray() : build(child, kind, depth + 1);
       if (m_failed) {
         CC_SAFE_RELEASE(value);
-        dictionary->release();
+        dropPendingEntries(first);
         return nullptr;
       }
       if (value != nullptr) {
-        dictionary->setObject(value, keyText(key));
-        value->release();
+        // Filled in place: a pending entry built aside and copied in costs a stall on the copy.
+        CCDictionary::PendingEntry& pending = m_pendingEntries.emplace_back();
+        pending.key = keyView(key);
+        pending.value = value;
       }
       keyWaiting = false;
     }
+    CCDictionary* dictionary = new CCDictionary();
+    dictionary->adoptEntries(m_pendingEntries.data() + first, m_pendingEntries.size() - first);
+    m_pendingEntries.resize(first);
+    if (first == 0) m_ownedKeys.clear();
     return dictionary;
   }
 
   CCArray* buildArray(const pugi::xml_node& element, int depth) {
     if (!enter(depth)) return nullptr;
-    CCArray* array = new CCArray();
-    array->initWithCapacity(4);
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    const size_t first = m_pendingItems.size();
+    for (pugi::xml_node child = element.first_child(); !isNull(child); child = child.next_sibling()) {
       const char* name = child.name();
       if (name[0] == '\0') continue;  // character data between elements
       CCObject* value = build(child, elementKind(name), depth + 1);
       if (m_failed) {
         CC_SAFE_RELEASE(value);
-        array->release();
+        dropPendingItems(first);
         return nullptr;
       }
-      if (value == nullptr) continue;
-      array->addObject(value);
-      value->release();
+      if (value != nullptr) m_pendingItems.push_back(value);
     }
+    CCArray* array = new CCArray();
+    array->adoptObjects(m_pendingItems.data() + first, m_pendingItems.size() - first);
+    m_pendingItems.resize(first);
     return array;
   }
 
@@ -319,26 +341,100 @@ class Builder {
     return levels <= 1 ? 0 : 13 * static_cast<std::ptrdiff_t>(levels - 1) + 7;
   }
 
+  // The text of a key element as a view that lives until the outermost dictionary being built is
+  // made: into the parsed text, which outlives the builder, or, for a key in pieces (CDATA), into a
+  // copy kept here.
+  std::string_view keyView(const pugi::xml_node& key) {
+    if (isNull(key.first_child())) return key.value();
+    m_ownedKeys.push_back(keyText(key));
+    return m_ownedKeys.back();
+  }
+
+  void dropPendingEntries(size_t first) {
+    for (size_t i = first; i < m_pendingEntries.size(); ++i) m_pendingEntries[i].value->release();
+    m_pendingEntries.resize(first);
+  }
+
+  void dropPendingItems(size_t first) {
+    for (size_t i = first; i < m_pendingItems.size(); ++i) m_pendingItems[i]->release();
+    m_pendingItems.resize(first);
+  }
+
   const std::string& m_name;
   size_t m_textSize;
   pugi::xml_node m_visited;  // the root's array whose elements are visited rather than kept
   bool m_failed = false;
+  // Values read for the dictionaries and arrays still being built, innermost last.
+  std::vector<CCDictionary::PendingEntry> m_pendingEntries;
+  std::vector<CCObject*> m_pendingItems;
+  std::deque<std::string> m_ownedKeys;  // a deque: its strings stay in place as it grows
 };
 
-// Reads the bytes into document; the root dictionary element, or a null node with one log line.
-pugi::xml_node parseRootElement(pugi::xml_document& document, char* data, size_t size, const std::string& name) {
+bool startsWithByteOrderMark(const unsigned char* bytes, size_t size) {
+  return size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf;
+}
+
+// The UTF-8 check of a text, which can be made piece by piece as a file arrives: a file larger than
+// the cache would otherwise be fetched from memory once more for the check alone.
+class Utf8Check {
+ public:
+  static constexpr size_t kAllGood = SIZE_MAX;
+
+  // The bytes there are so far, [data, data + size); complete when they are the whole text.
+  void advance(const char* data, size_t size, bool complete) {
+    if (m_firstBad != kAllGood) return;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+    if (!m_started) {
+      if (size < 3 && !complete) return;
+      m_checked = startsWithByteOrderMark(bytes, size) ? 3 : 0;
+      m_started = true;
+    }
+    if (m_checked >= size) return;
+    const size_t at = m_checked + firstInvalidUtf8(bytes + m_checked, size - m_checked);
+    // A sequence the end of what has arrived cuts short is looked at again with the rest.
+    if (at == size || (!complete && size - at < 4)) {
+      m_checked = at;
+      return;
+    }
+    m_firstBad = at;
+  }
+
+  // Offset of the first byte that is not well-formed UTF-8 (or is a NUL), or kAllGood.
+  size_t firstBad() const { return m_firstBad; }
+
+ private:
+  bool m_started = false;  // whether a byte order mark was looked for
+  size_t m_checked = 0;    // the bytes before are good
+  size_t m_firstBad = kAllGood;
+};
+
+Utf8Check checkWhole(const char* data, size_t size) {
+  Utf8Check check;
+  if (data != nullptr) check.advance(data, size, true);  // no bytes: refused as an empty file
+  return check;
+}
+
+// Reads the file and checks its text as it arrives; false, with one log line, when it cannot be read.
+bool readChecked(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size, Utf8Check& check) {
+  const auto arrived = [&check](const char* data, size_t filled) { check.advance(data, filled, false); };
+  if (!CCFileUtils::sharedFileUtils()->getFileBytes(path, bytes, size, arrived)) return false;
+  check.advance(bytes.get(), size, true);
+  return true;
+}
+
+// Reads the bytes, whose UTF-8 check is made, into document; the root dictionary element, or a null
+// node with one log line.
+pugi::xml_node parseRootElement(pugi::xml_document& document, char* data, size_t size, const std::string& name,
+                                const Utf8Check& check) {
   if (data == nullptr || size == 0) {
     debugLog("[CCPlistReader] %s: empty file", name.c_str());
     return pugi::xml_node();
   }
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
-  size_t skip = 0;
-  if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf) skip = 3;
-  const size_t invalid = firstInvalidUtf8(bytes + skip, size - skip);
-  if (invalid != size - skip) {
-    debugLog("[CCPlistReader] %s: not UTF-8 text (bad byte at offset %zu)", name.c_str(), invalid + skip);
+  if (check.firstBad() != Utf8Check::kAllGood) {
+    debugLog("[CCPlistReader] %s: not UTF-8 text (bad byte at offset %zu)", name.c_str(), check.firstBad());
     return pugi::xml_node();
   }
+  const size_t skip = startsWithByteOrderMark(reinterpret_cast<const unsigned char*>(data), size) ? 3 : 0;
 
   const pugi::xml_parse_result parsed =
       document.load_buffer_inplace(data + skip, size - skip, CCPlistReader::kXmlParseOptions, pugi::encoding_utf8);
@@ -359,6 +455,23 @@ pugi::xml_node parseRootElement(pugi::xml_document& document, char* data, size_t
   return root;
 }
 
+CCDictionary* readWhole(char* data, size_t size, const std::string& name, const Utf8Check& check) {
+  pugi::xml_document document;
+  const pugi::xml_node root = parseRootElement(document, data, size, name, check);
+  if (!root) return nullptr;
+  Builder builder(name, size);
+  return builder.buildDictionary(root, 1);
+}
+
+CCDictionary* readVisiting(char* data, size_t size, const std::string& name, const Utf8Check& check,
+                           const std::string& arrayKey, const CCPlistReader::ElementVisitor& visit) {
+  pugi::xml_document document;
+  const pugi::xml_node root = parseRootElement(document, data, size, name, check);
+  if (!root) return nullptr;
+  Builder builder(name, size);
+  return builder.buildVisitingRoot(root, arrayKey, visit);
+}
+
 }  // namespace
 
 // Whitespace-only strings are values; character data kept in its element saves a node per value.
@@ -368,33 +481,27 @@ const unsigned int CCPlistReader::kXmlParseOptions =
 CCDictionary* CCPlistReader::readDictionary(const std::string& path) {
   std::unique_ptr<char[]> bytes;
   size_t size = 0;
-  if (!CCFileUtils::sharedFileUtils()->getFileBytes(path, bytes, size)) return nullptr;
-  return parseDictionary(bytes.get(), size, path);
+  Utf8Check check;
+  if (!readChecked(path, bytes, size, check)) return nullptr;
+  return readWhole(bytes.get(), size, path, check);
 }
 
 CCDictionary* CCPlistReader::parseDictionary(char* data, size_t size, const std::string& name) {
-  pugi::xml_document document;
-  const pugi::xml_node root = parseRootElement(document, data, size, name);
-  if (!root) return nullptr;
-  Builder builder(name, size);
-  return builder.buildDictionary(root, 1);
+  return readWhole(data, size, name, checkWhole(data, size));
 }
 
 CCDictionary* CCPlistReader::readDictionary(const std::string& path, const std::string& arrayKey,
                                             const ElementVisitor& visit) {
   std::unique_ptr<char[]> bytes;
   size_t size = 0;
-  if (!CCFileUtils::sharedFileUtils()->getFileBytes(path, bytes, size)) return nullptr;
-  return parseDictionary(bytes.get(), size, path, arrayKey, visit);
+  Utf8Check check;
+  if (!readChecked(path, bytes, size, check)) return nullptr;
+  return readVisiting(bytes.get(), size, path, check, arrayKey, visit);
 }
 
 CCDictionary* CCPlistReader::parseDictionary(char* data, size_t size, const std::string& name,
                                              const std::string& arrayKey, const ElementVisitor& visit) {
-  pugi::xml_document document;
-  const pugi::xml_node root = parseRootElement(document, data, size, name);
-  if (!root) return nullptr;
-  Builder builder(name, size);
-  return builder.buildVisitingRoot(root, arrayKey, visit);
+  return readVisiting(data, size, name, checkWhole(data, size), arrayKey, visit);
 }
 
 }  // namespace cc

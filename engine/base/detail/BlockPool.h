@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "platform/AddressSanitizer.h"
 
@@ -109,8 +110,9 @@ inline void pooledDelete(void* pointer, std::size_t size) {
   ::operator delete(pointer);
 }
 
-// Element storage of the containers' std::vectors: requests up to 2 KB come from pools of
-// power-of-two sizes, larger ones from the heap.
+// Element storage of the containers' std::vectors: requests up to 2 KB come from pools, in steps of
+// 16 bytes up to 256 (a dictionary's storage for two entries takes 80 bytes, not a 128-byte block
+// with a cache line half used), then of powers of two; larger ones from the heap.
 template <typename T>
 struct PooledAllocator {
   using value_type = T;
@@ -132,25 +134,50 @@ struct PooledAllocator {
   }
 
  private:
+  static constexpr std::size_t kStep = 16;
+  static constexpr std::size_t kFinest = 256;  // the largest size reached in steps
   static constexpr std::size_t kLargestPooled = 2048;
+  static constexpr std::size_t kClasses = kFinest / kStep + 3;  // and 512, 1024, 2048
 
-  static std::size_t sizeClass(std::size_t bytes) {
-    std::size_t size = 32;
-    while (size < bytes) size *= 2;
-    return size;
+  static constexpr std::size_t classBytes(std::size_t index) {
+    return index < kFinest / kStep ? (index + 1) * kStep : kFinest << (index + 1 - kFinest / kStep);
+  }
+
+  static constexpr std::size_t classOf(std::size_t bytes) {
+    if (bytes <= kFinest) return bytes == 0 ? 0 : (bytes - 1) / kStep;
+    std::size_t index = kFinest / kStep;
+    for (std::size_t size = kFinest * 2; size < bytes; size *= 2) ++index;
+    return index;
+  }
+
+  // Each pooled size goes to the smallest class that holds it.
+  static constexpr bool everySizeHasItsClass() {
+    for (std::size_t bytes = 1; bytes <= kLargestPooled; ++bytes) {
+      const std::size_t index = classOf(bytes);
+      if (index >= kClasses || classBytes(index) < bytes) return false;
+      if (index > 0 && classBytes(index - 1) >= bytes) return false;
+    }
+    return classBytes(kClasses - 1) == kLargestPooled;
+  }
+  static_assert(everySizeHasItsClass(), "a pooled size maps to a class too small or larger than needed");
+
+  template <std::size_t... Index>
+  static void* allocateFrom(std::size_t index, std::index_sequence<Index...>) {
+    using Allocate = void* (*)();
+    static constexpr Allocate kAllocate[] = {&BlockPool<classBytes(Index)>::allocate...};
+    return kAllocate[index]();
+  }
+
+  template <std::size_t... Index>
+  static void deallocateTo(std::size_t index, void* pointer, std::index_sequence<Index...>) {
+    using Deallocate = void (*)(void*);
+    static constexpr Deallocate kDeallocate[] = {&BlockPool<classBytes(Index)>::deallocate...};
+    kDeallocate[index](pointer);
   }
 
   static void* allocateBytes(std::size_t bytes) {
     if (!kPoolBlocks || bytes > kLargestPooled) return ::operator new(bytes);
-    switch (sizeClass(bytes)) {
-      case 32: return BlockPool<32>::allocate();
-      case 64: return BlockPool<64>::allocate();
-      case 128: return BlockPool<128>::allocate();
-      case 256: return BlockPool<256>::allocate();
-      case 512: return BlockPool<512>::allocate();
-      case 1024: return BlockPool<1024>::allocate();
-      default: return BlockPool<2048>::allocate();
-    }
+    return allocateFrom(classOf(bytes), std::make_index_sequence<kClasses>());
   }
 
   static void deallocateBytes(void* pointer, std::size_t bytes) {
@@ -158,15 +185,7 @@ struct PooledAllocator {
       ::operator delete(pointer);
       return;
     }
-    switch (sizeClass(bytes)) {
-      case 32: BlockPool<32>::deallocate(pointer); return;
-      case 64: BlockPool<64>::deallocate(pointer); return;
-      case 128: BlockPool<128>::deallocate(pointer); return;
-      case 256: BlockPool<256>::deallocate(pointer); return;
-      case 512: BlockPool<512>::deallocate(pointer); return;
-      case 1024: BlockPool<1024>::deallocate(pointer); return;
-      default: BlockPool<2048>::deallocate(pointer); return;
-    }
+    deallocateTo(classOf(bytes), pointer, std::make_index_sequence<kClasses>());
   }
 };
 

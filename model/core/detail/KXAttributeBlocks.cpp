@@ -69,6 +69,11 @@ void* allocateAttributeBlock(std::size_t size) {
   }
   char* block = blocks.current + blocks.used;
   blocks.used += stride;
+  // The next block of this size is written soon, and its memory is rarely in the cache by then:
+  // asking for it now overlaps the wait with the making of this attribute.
+  if (blocks.used + stride <= kSlabBytes) {
+    for (std::size_t line = 0; line < stride; line += 64) __builtin_prefetch(blocks.current + blocks.used + line, 1);
+  }
   return block;
 }
 

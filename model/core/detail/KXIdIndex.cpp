@@ -4,14 +4,23 @@
 
 namespace kx_detail {
 
-// Fibonacci hashing: ids are mostly consecutive, and the top bits of the product spread them.
+namespace {
+
+// Ids in a group of eight (two cache lines of slots) stay together.
+constexpr unsigned int kGroupBits = 3;
+
+}  // namespace
+
+// Fibonacci hashing of the group: the top bits of the product spread the groups, also when the ids
+// in use are far apart or multiples of a large power of two.
 std::size_t KXIdIndex::home(unsigned int id) const {
-  const std::uint64_t product = static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ull;
-  return static_cast<std::size_t>(product >> 32) & (m_slots.size() - 1);
+  const std::uint64_t product = static_cast<std::uint64_t>(id >> kGroupBits) * 0x9e3779b97f4a7c15ull;
+  const std::size_t group = static_cast<std::size_t>(product >> 32) << kGroupBits;
+  return (group | (id & ((1u << kGroupBits) - 1))) & (m_slots.size() - 1);
 }
 
 KXModel* KXIdIndex::find(unsigned int id) const {
-  if (m_size == 0) return nullptr;
+  if (m_size == 0 || id > m_highest) return nullptr;
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t slot = home(id);; slot = (slot + 1) & mask) {
     const Slot& entry = m_slots[slot];
@@ -29,6 +38,7 @@ bool KXIdIndex::insert(unsigned int id, KXModel* model) {
       entry.id = id;
       entry.model = model;
       ++m_size;
+      if (id > m_highest) m_highest = id;
       return true;
     }
     if (entry.id == id) return false;
@@ -36,7 +46,7 @@ bool KXIdIndex::insert(unsigned int id, KXModel* model) {
 }
 
 bool KXIdIndex::erase(unsigned int id) {
-  if (m_size == 0) return false;
+  if (m_size == 0 || id > m_highest) return false;
   const std::size_t mask = m_slots.size() - 1;
   std::size_t slot = home(id);
   while (m_slots[slot].model != nullptr && m_slots[slot].id != id) slot = (slot + 1) & mask;
@@ -60,6 +70,7 @@ bool KXIdIndex::erase(unsigned int id) {
 void KXIdIndex::clear() {
   for (Slot& slot : m_slots) slot = Slot();
   m_size = 0;
+  m_highest = 0;
 }
 
 std::vector<KXModel*> KXIdIndex::models() const {

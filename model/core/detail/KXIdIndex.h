@@ -1,7 +1,10 @@
 #pragma once
 // Internal to model/core: the registered models by id. Open addressing over a power-of-two table,
 // at most half full: a document registers and looks up its models by the ten thousand as it loads,
-// and a lookup here is one multiply and, nearly always, one slot.
+// and a lookup here is one multiply and, nearly always, one slot. Consecutive ids share a group of
+// neighbouring slots, so that a load, which looks its models up in about the order of their ids,
+// finds the slots it needs next already in the cache; and an id above every id registered (the
+// model counter's next) is answered without a look at the table.
 
 #include <cstddef>
 #include <vector>
@@ -34,6 +37,7 @@ class KXIdIndex {
 
   std::vector<Slot> m_slots;
   std::size_t m_size = 0;
+  unsigned int m_highest = 0;  // no id above it was registered since the last clear
 };
 
 }  // namespace kx_detail

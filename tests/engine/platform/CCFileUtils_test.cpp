@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -97,4 +102,35 @@ TEST_F(FileUtilsTest, FilesBesideAnotherFileStayInItsFolder) {
   EXPECT_TRUE(m_files->fullPathFromRelativeFile("/tmp/x.png", "data/atlases/atlas_ID1.plist").empty());
   EXPECT_TRUE(m_files->fullPathFromRelativeFile("../x.png", "/abs/fonts/f.fnt").empty());
   EXPECT_EQ(log.lines().size(), 3u);
+}
+
+TEST_F(FileUtilsTest, AnArrivalVisitorSeesTheFileGrowPieceByPieceToItsWholeSize) {
+  std::string bytes;
+  for (size_t i = 0; i < 700 * 1024; ++i) bytes += static_cast<char>('a' + i % 26);
+  m_folder.write("data/large.bin", bytes);
+  m_folder.write("data/empty.bin", "");
+  std::vector<size_t> sizes;
+  bool prefixes = true;
+  const auto arrived = [&](const char* data, size_t filled) {
+    sizes.push_back(filled);
+    prefixes = prefixes && std::string_view(data, filled) == std::string_view(bytes).substr(0, filled);
+  };
+  std::unique_ptr<char[]> read;
+  size_t size = 0;
+  ASSERT_TRUE(m_files->getFileBytes("data/large.bin", read, size, arrived));
+  EXPECT_EQ(std::string(read.get(), size), bytes);
+  ASSERT_GE(sizes.size(), 2u);  // in pieces
+  EXPECT_TRUE(std::adjacent_find(sizes.begin(), sizes.end(), std::greater_equal<size_t>()) == sizes.end());
+  EXPECT_EQ(sizes.back(), bytes.size());
+  EXPECT_TRUE(prefixes);
+
+  sizes.clear();
+  ASSERT_TRUE(m_files->getFileBytes("data/empty.bin", read, size, arrived));
+  EXPECT_EQ(size, 0u);
+  EXPECT_TRUE(sizes.empty());
+
+  LogCapture log;
+  EXPECT_FALSE(m_files->getFileBytes("data/missing.bin", read, size, arrived));
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(sizes.empty());
 }

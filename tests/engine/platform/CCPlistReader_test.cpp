@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,4 +272,125 @@ TEST_F(PlistReaderTest, AVisitingReadHandsOutTheRootArrayAndOtherwiseReadsAsTheP
       {"not a dictionary at the root", plist("<array>" + entries + "</array>"), false},
   };
   for (const auto& row : rows) expectVisitingReadMatches(row.name, row.contents, row.reads);
+}
+
+TEST_F(PlistReaderTest, DuplicateKeysKeepTheFirstPlaceAndTheLastValueInDictionariesOfEverySize) {
+  // Small dictionaries are searched in a line, larger ones through an index: the same rule in both,
+  // and in a dictionary read inside another, between the outer one's keys.
+  for (const int count : {2, 8, 9, 12, 40, 200}) {
+    const int distinct = count > 2 ? count * 2 / 3 : 1;
+    std::string inner;
+    CCDictionary* expected = CCDictionary::create();
+    for (int i = 0; i < count; ++i) {
+      const std::string key = "key " + std::to_string(i * 7 % distinct);
+      inner += "<key>" + key + "</key><string>" + std::to_string(i) + "</string>";
+      expected->setObject(CCString::create(std::to_string(i)), key);
+    }
+    // A key in pieces, twice, and more in the outer dictionary, one waiting while this one is read.
+    inner += "<key><![CDATA[pie]]>ce</key><string>a</string><key>pie<![CDATA[ce]]></key><string>b</string>";
+    expected->setObject(CCString::create("b"), "piece");
+    CCDictionary* root = read(plist("<dict><key><![CDATA[be]]>fore</key><string>1</string><key>inner</key><dict>" +
+                                    inner + "</dict><key><![CDATA[after]]></key><string>2</string></dict>"));
+    ASSERT_NE(root, nullptr) << count;
+    EXPECT_EQ(shape(root), "{before:'1',inner:" + shape(expected) + ",after:'2',}") << count;
+    const CCDictionary* readInner = dynamic_cast<const CCDictionary*>(root->objectForKey("inner"));
+    ASSERT_NE(readInner, nullptr) << count;
+    for (const CCDictionary::Entry& entry : expected->entries()) {
+      EXPECT_EQ(readInner->valueForKey(entry.key)->m_sString, static_cast<const CCString*>(entry.value)->m_sString)
+          << count << " " << entry.key;
+    }
+    EXPECT_EQ(readInner->objectForKey("key " + std::to_string(distinct)), nullptr) << count;
+  }
+}
+
+TEST_F(PlistReaderTest, WhatIsReadOwnsItsTextOnceTheParsedBytesAreGone) {
+  // Keys wait for their dictionary as views into the parsed bytes; what comes out must not point
+  // there. The bytes are overwritten and freed before anything read is looked at.
+  std::string entry = "<dict><key>id</key><string>7</string>";
+  for (int i = 0; i < 12; ++i) {
+    entry += "<key>Attribute " + std::to_string(i) + "</key><dict><key>value</key><string>{" + std::to_string(i) +
+             ".5,-2}</string><key>a key longer than any short string</key><string>x</string></dict>";
+  }
+  entry += "<key><![CDATA[in]]> pieces</key><array><string>one</string><dict/></array></dict>";
+  const std::string contents =
+      plist("<dict><key>version</key><string>2</string><key>ROOT</key><array>" + entry + entry + "</array></dict>");
+  std::string expectedEntry;
+  {
+    CCDictionary* plain = read(contents);
+    ASSERT_NE(plain, nullptr);
+    const CCArray* array = dynamic_cast<const CCArray*>(plain->objectForKey("ROOT"));
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(array->count(), 2u);
+    expectedEntry = shape(array->objectAtIndex(0));
+    EXPECT_NE(expectedEntry.find("in pieces:['one',{},]"), std::string::npos) << expectedEntry;
+  }
+
+  auto bytes = std::make_unique<std::vector<char>>(contents.begin(), contents.end());
+  CCDictionary* whole = CCPlistReader::parseDictionary(bytes->data(), bytes->size(), "whole");
+  std::fill(bytes->begin(), bytes->end(), '#');
+  bytes.reset();
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(shape(whole), "{version:'2',ROOT:[" + expectedEntry + "," + expectedEntry + ",],}");
+  whole->release();
+
+  std::vector<CCObject*> kept;
+  bytes = std::make_unique<std::vector<char>>(contents.begin(), contents.end());
+  CCDictionary* root =
+      CCPlistReader::parseDictionary(bytes->data(), bytes->size(), "visited", "ROOT", [&kept](CCObject* element) {
+        element->retain();
+        kept.push_back(element);
+      });
+  std::fill(bytes->begin(), bytes->end(), '#');
+  bytes.reset();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(shape(root), "{version:'2',ROOT:[],}");
+  ASSERT_EQ(kept.size(), 2u);
+  for (CCObject* element : kept) {
+    EXPECT_EQ(shape(element), expectedEntry);
+    element->release();
+  }
+  root->release();
+}
+
+TEST_F(PlistReaderTest, TextIsCheckedAcrossThePiecesALargeFileIsReadIn) {
+  // A file is checked as it arrives, 256 KiB at a time: sequences and bad bytes on either side of
+  // the first piece's end are found as in a file read at once.
+  const size_t edge = 256 * 1024;
+  const std::string head = std::string(kHeader) + "<plist version=\"1.0\"><dict><key>text</key><string>";
+  const std::string tail = std::string(300, 'z') + "</string></dict></plist>";
+  const struct {
+    const char* name;
+    std::string sequence;
+    int badAt;  // within the sequence, or -1 when it reads
+  } rows[] = {
+      {"two bytes", "\xc3\xa9", -1},
+      {"three bytes", "\xe2\x82\xac", -1},
+      {"four bytes", "\xf0\x9f\x98\x80", -1},
+      {"a continuation byte alone", "a\x80", 1},
+      {"a lead byte and plain text", "\xe2!b", 0},
+      {"a sequence cut by a lead byte", "\xf0\x9f\xe2\x82\xac", 0},
+      {"an invalid byte", "\xff", 0},
+      {"a NUL", std::string("a\0b", 3), 1},
+  };
+  for (const auto& row : rows) {
+    for (size_t before = 0; before <= 4; ++before) {
+      for (const bool byteOrderMark : {false, true}) {
+        const std::string start = (byteOrderMark ? "\xef\xbb\xbf" : "") + head;
+        const std::string filler(edge - before - start.size(), 'a');
+        const std::string text = filler + row.sequence + std::string(300, 'z');
+        LogCapture log;
+        CCDictionary* root = read(start + filler + row.sequence + tail);
+        const std::string label = std::string(row.name) + ", " + std::to_string(before) + " before the edge";
+        if (row.badAt < 0) {
+          ASSERT_NE(root, nullptr) << label << ": " << log.text();
+          EXPECT_EQ(root->valueForKey("text")->m_sString, text) << label;
+        } else {
+          EXPECT_EQ(root, nullptr) << label;
+          const size_t offset = start.size() + filler.size() + static_cast<size_t>(row.badAt);
+          EXPECT_EQ(log.count("bad byte at offset " + std::to_string(offset) + ")"), 1u) << label << ": " << log.text();
+        }
+        CCPoolManager::sharedPoolManager()->finalize();
+      }
+    }
+  }
 }

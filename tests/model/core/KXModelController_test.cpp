@@ -89,32 +89,48 @@ TEST_F(ControllerTest, RemoveModelKeepsTheClassListAndTheModelAliveUntilTheClean
 }
 
 TEST_F(ControllerTest, EveryModelIsFoundByItsIdThroughManyAdditionsRemovalsAndNewIds) {
-  std::vector<KXModel*> models;
-  for (unsigned int i = 0; i < 3000; ++i) {
-    KXModel* model = sample();
-    model->loadAttributes(parse(dict({{"id", str(std::to_string(i * 37 + 1))}})));
-    ASSERT_TRUE(controller().addModel(model, -1)) << i;
-    models.push_back(model);
-  }
-  // A third leave, a third take new ids, a third stay as they are.
-  for (unsigned int i = 0; i < models.size(); ++i) {
-    if (i % 3 == 0) {
-      EXPECT_TRUE(controller().removeModel(models[i])) << i;
-    } else if (i % 3 == 1) {
-      models[i]->loadAttributes(parse(dict({{"id", str(std::to_string(i * 37 + 500001))}})));
+  // Ids far apart, in one run (as a document numbers its models) and at a large power-of-two step.
+  const struct {
+    unsigned int first;
+    unsigned int step;
+  } rows[] = {{1, 37}, {1, 1}, {5, 1024}};
+  for (const auto& row : rows) {
+    controller().clean();
+    const auto idOf = [&row](unsigned int i) { return row.first + i * row.step; };
+    std::vector<KXModel*> models;
+    for (unsigned int i = 0; i < 3000; ++i) {
+      KXModel* model = sample();
+      model->loadAttributes(parse(dict({{"id", str(std::to_string(idOf(i)))}})));
+      ASSERT_TRUE(controller().addModel(model, -1)) << i;
+      models.push_back(model);
     }
-  }
-  EXPECT_EQ(controller().modelCount(), 2000u);
-  for (unsigned int i = 0; i < models.size(); ++i) {
-    const unsigned int first = i * 37 + 1;
-    EXPECT_EQ(controller().modelById(first), i % 3 == 2 ? models[i] : nullptr) << i;
-    if (i % 3 == 1) {
-      EXPECT_EQ(controller().modelById(i * 37 + 500001), models[i]) << i;
+    // A third leave, a third take new ids (above every id so far), a third stay as they are.
+    const unsigned int moved = idOf(3000) + 500000;
+    unsigned int highest = 0;
+    for (unsigned int i = 0; i < models.size(); ++i) {
+      if (i % 3 == 0) {
+        EXPECT_TRUE(controller().removeModel(models[i])) << i;
+      } else if (i % 3 == 1) {
+        models[i]->loadAttributes(parse(dict({{"id", str(std::to_string(moved + i))}})));
+        highest = moved + i;
+      }
     }
+    EXPECT_EQ(controller().modelCount(), 2000u) << row.step;
+    for (unsigned int i = 0; i < models.size(); ++i) {
+      EXPECT_EQ(controller().modelById(idOf(i)), i % 3 == 2 ? models[i] : nullptr) << row.step << " " << i;
+      if (i % 3 == 1) {
+        EXPECT_EQ(controller().modelById(moved + i), models[i]) << row.step << " " << i;
+      }
+    }
+    for (unsigned int i = 0; i < models.size(); i += 3) EXPECT_TRUE(controller().addModel(models[i], -1)) << i;
+    EXPECT_EQ(controller().modelCount(), 3000u);
+    for (unsigned int i = 0; i < models.size(); ++i) EXPECT_TRUE(controller().isRegistered(models[i])) << i;
+    // New models take ids above all of them.
+    KXModel* created = controller().createModel("KXModelLinker");
+    ASSERT_NE(created, nullptr);
+    EXPECT_GT(created->id(), highest) << row.step;
+    EXPECT_EQ(controller().modelById(created->id()), created) << row.step;
   }
-  for (unsigned int i = 0; i < models.size(); i += 3) EXPECT_TRUE(controller().addModel(models[i], -1)) << i;
-  EXPECT_EQ(controller().modelCount(), 3000u);
-  for (unsigned int i = 0; i < models.size(); ++i) EXPECT_TRUE(controller().isRegistered(models[i])) << i;
 }
 
 TEST_F(ControllerTest, TheFactoryTableKeepsTheFixedClassOrderWhoeverRegistersFirst) {
