@@ -171,15 +171,7 @@ KXPScreenScene::~KXPScreenScene() {
   // and one held elsewhere may outlive the camera too: it forgets the camera as its layer.
   if (m_physics != nullptr) m_physics->destroyWorld();
   if (m_camera != nullptr) forgetLayer(m_camera);
-  for (KXSectionQueueEntry& entry : m_creationQueue) dropEntry(entry);
-  m_creationQueue.clear();
-  for (KXTeleportRecord& record : m_teleportQueue) {
-    record.object->release();
-    record.destination->release();
-  }
-  m_teleportQueue.clear();
-  for (KXPObject* mirror : m_mirrors) mirror->release();
-  m_mirrors.clear();
+  dropQueuedWork();
   for (KXPObject* removed : m_removed) removed->release();
   m_removed.clear();
   if (m_inputController != nullptr) {
@@ -305,8 +297,7 @@ bool KXPScreenScene::deferPastStep(std::function<void()> call) {
 
 // ---- level
 
-void KXPScreenScene::clearCameraObjects() {
-  ++m_levelRun;
+void KXPScreenScene::dropQueuedWork() {
   for (KXSectionQueueEntry& entry : m_creationQueue) dropEntry(entry);
   m_creationQueue.clear();
   for (KXTeleportRecord& record : m_teleportQueue) {
@@ -316,6 +307,11 @@ void KXPScreenScene::clearCameraObjects() {
   m_teleportQueue.clear();
   for (KXPObject* mirror : m_mirrors) mirror->release();
   m_mirrors.clear();
+}
+
+void KXPScreenScene::clearCameraObjects() {
+  ++m_levelRun;
+  dropQueuedWork();
   if (m_camera == nullptr) return;
   // A copy: removal callbacks may take further objects off the camera.
   CCArray* children = copyOfChildren(m_camera);

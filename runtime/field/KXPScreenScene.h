@@ -291,6 +291,8 @@ class KXPScreenScene : public KXPScreen, public KXPPhysicsHost {
   // ---- set-up and level (KXPScreenScene.cpp)
   // Every object of the camera but the background layers leaves with its body; the queues empty.
   void clearCameraObjects();
+  // The creation and teleport queues and the mirrors let go of what they hold.
+  void dropQueuedWork();
   void restoreCheckpoint(const KXCheckpointRecord& checkpoint);
   void refillPowerupsAtStart();
   // The creation queue runs until every queued section is complete; the line before each block.

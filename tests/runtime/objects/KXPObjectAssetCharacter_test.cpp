@@ -27,6 +27,7 @@
 #include "tests/runtime/support/RuntimeCharacters.h"
 #include "tests/runtime/support/RuntimeField.h"
 #include "tests/runtime/support/RuntimeTestSupport.h"
+#include "tests/runtime/support/SoundTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -493,29 +494,7 @@ TEST_F(CharacterTest, BrokenAnimationsAndJumpValuesAreReportedOnceAndPlayNothing
 
 namespace {
 
-class CharacterSoundTest : public CharacterTest {
- protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    CharacterTest::SetUp();
-    AudioEngine::useNullBackend(true);
-    CCFileUtils::sharedFileUtils()->setResourceRoot(m_game.path());
-  }
-  void TearDown() override {
-    AudioEngine::end();
-    SimpleAudioEngine::end();
-    AudioEngine::useNullBackend(false);
-    CharacterTest::TearDown();
-  }
-  KXModelSound* sound() {
-    auto* effect = made<KXModelSound>();
-    effect->setFileFormat("wav");
-    m_game.write(effect->filePath(), "");
-    testing_support::writeWav(m_game.file(effect->filePath()), 100);
-    return effect;
-  }
-  testing_support::TempFolder m_game;
-};
+using CharacterSoundTest = runtime_testing::WithSounds<CharacterTest>;
 
 }  // namespace
 

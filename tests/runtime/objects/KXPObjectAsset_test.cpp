@@ -24,6 +24,7 @@
 #include "tests/runtime/support/RuntimeFakes.h"
 #include "tests/runtime/support/RuntimeField.h"
 #include "tests/runtime/support/RuntimeTestSupport.h"
+#include "tests/runtime/support/SoundTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -432,27 +433,8 @@ TEST_F(AssetObjectTest, ObjectsDyingAfterTheWorldNeverTouchIt) {
 
 namespace {
 
-class AssetSoundTest : public AssetObjectTest {
+class AssetSoundTest : public runtime_testing::WithSounds<AssetObjectTest> {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AssetObjectTest::SetUp();
-    AudioEngine::useNullBackend(true);
-    CCFileUtils::sharedFileUtils()->setResourceRoot(m_game.path());
-  }
-  void TearDown() override {
-    AudioEngine::end();
-    SimpleAudioEngine::end();
-    AudioEngine::useNullBackend(false);
-    AssetObjectTest::TearDown();
-  }
-  KXModelSound* sound() {
-    KXModelSound* idle = made<KXModelSound>();
-    idle->setFileFormat("wav");
-    m_game.write(idle->filePath(), "");
-    testing_support::writeWav(m_game.file(idle->filePath()), 100);
-    return idle;
-  }
   // An object of an obstacle with that idle sound on the field at x.
   ProbeAsset* soundingObject(SmallField& field, KXModelSound* idle, float x) {
     KXModelAssetObstacle* asset = boxObstacle(10, 10);
@@ -461,7 +443,6 @@ class AssetSoundTest : public AssetObjectTest {
     field.place(object, false);
     return object;
   }
-  testing_support::TempFolder m_game;
 };
 
 }  // namespace

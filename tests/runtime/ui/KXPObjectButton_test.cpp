@@ -27,6 +27,7 @@
 #include "tests/model/catalogue/SpriteFixtures.h"
 #include "tests/runtime/support/RuntimeFakes.h"
 #include "tests/runtime/support/RuntimeTestSupport.h"
+#include "tests/runtime/support/SoundTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -60,35 +61,13 @@ class RecordingButton : public KXPObjectButton {
   Events events;
 };
 
-class ButtonTest : public RuntimeTest {
+class ButtonTest : public runtime_testing::WithSounds<RuntimeTest> {
  protected:
-  void SetUp() override {
-    // Never the machine's sound card: sounds load but are never mixed.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    RuntimeTest::SetUp();
-    AudioEngine::useNullBackend(true);
-    AudioEngine::clearRecords();
-    CCFileUtils::sharedFileUtils()->setResourceRoot(m_game.path());
-  }
-  void TearDown() override {
-    AudioEngine::end();
-    SimpleAudioEngine::end();
-    AudioEngine::useNullBackend(false);
-    RuntimeTest::TearDown();
-  }
 
   static KXModelObjectButton* buttonModel(const std::string& className = KXModelObjectButton::kClassName) {
     KXModelObjectButton* model = made<KXModelObjectButton>(className);
     model->setStickToEdge(false);
     return model;
-  }
-  // A sound model whose file exists in the game folder.
-  KXModelSound* sound() {
-    KXModelSound* made = runtime_testing::RuntimeTest::made<KXModelSound>();
-    made->setFileFormat("wav");
-    m_game.write(made->filePath(), "");  // makes the folders
-    testing_support::writeWav(m_game.file(made->filePath()), 50);
-    return made;
   }
   // The sound files played since the last call.
   static std::vector<std::string> played() {
@@ -99,8 +78,6 @@ class ButtonTest : public RuntimeTest {
     AudioEngine::clearRecords();
     return paths;
   }
-
-  testing_support::TempFolder m_game;
 };
 
 }  // namespace
