@@ -273,6 +273,66 @@ void PlaythroughDriver::runStep(const PlaythroughStep& step, int frame) {
       m_ending = true;
       pushWindowClose();
       return;
+    case Kind::kPadPlug:
+    case Kind::kPadUnplug:
+    case Kind::kPadDown:
+    case Kind::kPadUp:
+    case Kind::kPadAxis:
+      padStep(step);
+      return;
+  }
+}
+
+// The pad is one of SDL's virtual game controllers: its buttons and axes change at the next event pump,
+// which sends the player the same events as a real pad's.
+void PlaythroughDriver::padStep(const PlaythroughStep& step) {
+  using Kind = PlaythroughStep::Kind;
+  if (step.kind == Kind::kPadPlug) {
+    if (m_pad != nullptr) {
+      fail(step, "a pad is plugged in already");
+      return;
+    }
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    m_pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    if (m_pad == nullptr) fail(step, std::string("no virtual pad: ") + SDL_GetError());
+    return;
+  }
+  if (m_pad == nullptr) {
+    fail(step, "no pad is plugged in");
+    return;
+  }
+  switch (step.kind) {
+    case Kind::kPadUnplug: {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(m_pad);
+      SDL_JoystickClose(m_pad);
+      m_pad = nullptr;
+      for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (SDL_JoystickGetDeviceInstanceID(index) == id) SDL_JoystickDetachVirtual(index);
+      }
+      return;
+    }
+    case Kind::kPadDown:
+    case Kind::kPadUp: {
+      const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(step.text.c_str());
+      if (button == SDL_CONTROLLER_BUTTON_INVALID) {
+        fail(step, "no pad button is named \"" + step.text + "\" (a, b, x, y, dpup, dpdown, start ...)");
+        return;
+      }
+      SDL_JoystickSetVirtualButton(m_pad, button, step.kind == Kind::kPadDown ? 1 : 0);
+      return;
+    }
+    case Kind::kPadAxis: {
+      const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(step.text.c_str());
+      if (axis == SDL_CONTROLLER_AXIS_INVALID) {
+        fail(step, "no pad axis is named \"" + step.text + "\" (leftx, lefty, rightx, righty ...)");
+        return;
+      }
+      SDL_JoystickSetVirtualAxis(m_pad, axis, static_cast<Sint16>(step.x1));
+      return;
+    }
+    default:
+      return;
   }
 }
 

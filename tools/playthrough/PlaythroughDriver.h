@@ -10,6 +10,8 @@
 #include "tools/playthrough/PlaythroughScript.h"
 
 union SDL_Event;
+struct _SDL_Joystick;
+typedef struct _SDL_Joystick SDL_Joystick;
 
 // The player's frame clock for a play-through: exactly 1/60 s per frame and no sleeping. The loop asks
 // it to wait once per frame, after the frame was drawn and shown; that is where the driver acts: it
@@ -50,6 +52,7 @@ class PlaythroughDriver : public cc::CCFrameClock {
   void pushMouse(int type, float x, float y, float previousX, float previousY);
   void pushKey(int type, const std::string& name, const PlaythroughStep& step);
   void pushWindowClose();
+  void padStep(const PlaythroughStep& step);
   bool saveScreenshot(const std::string& path, std::string& error) const;
   static long residentKiB();
 
@@ -66,4 +69,7 @@ class PlaythroughDriver : public cc::CCFrameClock {
   int m_lastFrame = 0;
   bool m_failed = false;
   bool m_ending = false;  // a quit was pushed
+  // The script's virtual gamepad while plugged in: opened here too, so its buttons can be set before the
+  // player has opened it. SDL closes it with its joysticks when the player ends.
+  SDL_Joystick* m_pad = nullptr;
 };

@@ -197,6 +197,30 @@ class Parser {
     return true;
   }
 
+  bool parsePad(const std::vector<std::string>& words, PlaythroughStep& step) {
+    static const char* const kUsage = "pad reads: pad plug|unplug, pad down|up <button>, pad axis <axis> <value>";
+    if (words.size() == 3 && (words[2] == "plug" || words[2] == "unplug")) {
+      step.kind = words[2] == "plug" ? Kind::kPadPlug : Kind::kPadUnplug;
+      return true;
+    }
+    if (words.size() == 4 && (words[2] == "down" || words[2] == "up")) {
+      step.kind = words[2] == "down" ? Kind::kPadDown : Kind::kPadUp;
+      step.text = words[3];
+      return true;
+    }
+    long value = 0;
+    if (words.size() == 5 && words[2] == "axis") {
+      if (!toInt(words[4], value) || value < -32768 || value > 32767) {
+        return fail("a pad axis takes a whole number from -32768 to 32767");
+      }
+      step.kind = Kind::kPadAxis;
+      step.text = words[3];
+      step.x1 = static_cast<float>(value);
+      return true;
+    }
+    return fail(kUsage);
+  }
+
   bool parseStep(const std::vector<std::string>& words, PlaythroughStep& step) {
     if (words.size() < 2) return fail("a frame number needs a step after it");
     const std::string& verb = words[1];
@@ -225,6 +249,7 @@ class Parser {
       step.text = words[3];
       return true;
     }
+    if (verb == "pad") return parsePad(words, step);
     if (verb == "screenshot") {
       if (words.size() != 3 || words[2].empty()) return fail("screenshot takes one file name");
       step.kind = Kind::kScreenshot;

@@ -20,6 +20,11 @@ struct PlaythroughStep {
     kResize,        // width x height: the window's new size, in window units
     kRss,           // text: a label; the resident memory is printed, and checked when limitKiB >= 0
     kQuit,          // the window is closed
+    kPadPlug,       // a virtual gamepad is plugged in (one at a time)
+    kPadUnplug,     // and unplugged
+    kPadDown,       // text: an SDL game-controller button name: a, b, x, y, dpup, start ...
+    kPadUp,
+    kPadAxis,       // text: an SDL game-controller axis name (leftx, lefty ...); x1: its value, -32768 to 32767
   };
 
   Kind kind = Kind::kQuit;

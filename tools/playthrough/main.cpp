@@ -21,6 +21,9 @@
 //   <frame> tap <x> <y>                     press, and release two frames later
 //   <frame> drag <x1> <y1> <x2> <y2> [over <frames>]   press, move (10 frames by default), release
 //   <frame> key down|up <name>             an SDL key name: Escape, Space, Return, Left, A, F1 ...
+//   <frame> pad plug|unplug                a virtual gamepad (SDL's) plugged in, one at a time
+//   <frame> pad down|up <button>           an SDL game-controller button name: a, b, x, y, dpup ...
+//   <frame> pad axis <axis> <value>        leftx, lefty ...: -32768 to 32767
 //   <frame> screenshot <file.png>          the frame as shown, as a PNG
 //   <frame> expect screen <key> [overlay <key>|none]   the running screen's key (and its overlay's)
 //   <frame> expect sound <part of a file name>   a sound or music started since the last such check

@@ -75,6 +75,25 @@ TEST(PlaythroughScript, ReadsEveryStepWithItsArgumentsInFrameOrder) {
   EXPECT_EQ(script.lastFrame(), 300);
 }
 
+TEST(PlaythroughScript, PadStepsNameTheirButtonOrAxisAndValue) {
+  const PlaythroughScript script = parsed(
+      "10 pad plug\n"
+      "11 pad down a\n"
+      "12 pad up a\n"
+      "13 pad axis leftx -32768\n"
+      "14 pad unplug\n"
+      "20 quit\n");
+  ASSERT_EQ(script.steps.size(), 6u);
+  EXPECT_EQ(script.steps[0].kind, Kind::kPadPlug);
+  EXPECT_EQ(script.steps[1].kind, Kind::kPadDown);
+  EXPECT_EQ(script.steps[1].text, "a");
+  EXPECT_EQ(script.steps[2].kind, Kind::kPadUp);
+  EXPECT_EQ(script.steps[3].kind, Kind::kPadAxis);
+  EXPECT_EQ(script.steps[3].text, "leftx");
+  EXPECT_FLOAT_EQ(script.steps[3].x1, -32768.0f);
+  EXPECT_EQ(script.steps[4].kind, Kind::kPadUnplug);
+}
+
 TEST(PlaythroughScript, ARepeatBlockRunsItsStepsAtEachPassFromItsStart) {
   const PlaythroughScript script = parsed(
       "repeat 3 every 100 from 50\n"
@@ -106,6 +125,8 @@ TEST(PlaythroughScript, ABadLineIsRefusedWithItsNumber) {
       {"tap 1 1\n20 quit\n", "line 1: a step starts with its frame number"},
       {"10 key press A\n20 quit\n", "line 1: key reads"},
       {"10 tap 1 nan\n20 quit\n", "line 1: "},
+      {"10 pad press a\n20 quit\n", "line 1: pad reads"},
+      {"10 pad axis leftx 40000\n20 quit\n", "line 1: a pad axis takes a whole number from -32768 to 32767"},
   };
   for (const auto& c : cases) {
     PlaythroughScript script;
