@@ -94,6 +94,9 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughScript& script, std::FILE*
 void PlaythroughDriver::install() {
   CCDirector::sharedDirector()->setFrameClock(this);
   SDL_SetEventFilter(&onlyScriptInput, nullptr);
+  // Whether the window has the keyboard focus is the shared display's business, not the script's; SDL
+  // reads no pad of a window without it unless told to.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   CCEGLView* view = CCEGLView::sharedOpenGLView();
   if (view->isHeadless() || !view->isOpenGLReady()) {
     std::fprintf(m_out, "FAIL: the player has no window with OpenGL 2.1 (a play-through needs a display)\n");
