@@ -12,7 +12,7 @@ const char* const kSelectedKey[] = {"selectedStringValue"};
 
 }  // namespace
 
-void KXPAttributeEnum::addItem(const std::string& label, const std::string& key) {
+void KXPAttributeEnum::addItem(std::string_view label, std::string_view key) {
   (void)label;
   if (!m_selected.empty()) return;
   m_selected = key;

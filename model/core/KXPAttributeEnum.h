@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/core/KXPAttribute.h"
 
@@ -12,8 +13,9 @@ class KXPAttributeEnum : public KXPAttribute {
 
   KXPAttributeEnum(KXModel* owner, int flags) : KXPAttribute(owner, kTypeCode, flags) {}
 
-  // Selects the key when nothing is selected yet; the label belongs to the editor.
-  void addItem(const std::string& label, const std::string& key);
+  // Selects the key when nothing is selected yet; the label belongs to the editor. Views: the items
+  // of a class are literals, offered again for every model made, and only the first key is kept.
+  void addItem(std::string_view label, std::string_view key);
   const std::string& value() const { return m_selected; }
   void setValue(const std::string& key);
 
