@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/director/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
 #include "model/catalogue/KXModelComponentHealth.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObjectButton.h"
@@ -25,8 +27,10 @@
 #include "services/progress/KXPSettingsController.h"
 #include "tests/player/support/AppTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using testing_support::LogCapture;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -347,6 +351,31 @@ TEST_F(DataLoaderTest, ALoaderRestartedOrDroppedWhileAFileIsReadAheadAndAnotherP
   for (int i = 0; i < 1000 && loader.stage() == KXPDataLoader::Stage::kDocument; ++i) loader.step();
   EXPECT_EQ(log.count("End loading XML"), 1u);
   EXPECT_EQ(models().modelsOfClass(KXModelObjectLabel::kClassName).size(), 4u);
+}
+
+TEST_F(DataLoaderTest, AFileReadAheadIsNotUsedOnceTheGameFolderIsAnother) {
+  makeDocumentOfSeveralEntries(3);
+  lead(startNode(), "Load", uiNode("Menu"));
+  writeGameFolder();
+  const std::string labels = "data/KXModelObjectLabel.0.attributes.xml";
+  // Until the step that reads the labels' file ahead.
+  KXPDataLoader loader(1);
+  for (int i = 0; i < 1000 && models().fileAhead("data") != labels; ++i) loader.step();
+  ASSERT_EQ(models().fileAhead("data"), labels);
+
+  // The same game in another folder, its labels named otherwise.
+  TempFolder other;
+  std::filesystem::copy(m_game.path(), other.path(), std::filesystem::copy_options::recursive);
+  std::string text = TempFolder::read(m_game.file(labels));
+  for (size_t at = text.find(">label "); at != std::string::npos; at = text.find(">label ", at)) {
+    text.replace(at, 7, ">other ");
+  }
+  other.write(labels, text);
+  cc::CCFileUtils::sharedFileUtils()->setResourceRoot(other.path());
+  for (int i = 0; i < 1000 && loader.stage() == KXPDataLoader::Stage::kDocument; ++i) loader.step();
+  const std::vector<KXModel*> read = models().modelsOfClass(KXModelObjectLabel::kClassName);
+  ASSERT_EQ(read.size(), 3u);
+  for (const KXModel* label : read) EXPECT_EQ(label->name().rfind("other ", 0), 0u) << label->name();
 }
 
 TEST_F(DataLoaderTest, ADamagedFileReadAheadIsReportedOnceByTheStepThatReadsIt) {
