@@ -5,7 +5,8 @@
 // each it times loading the same document in one go without any screen, and for the generated one
 // pugixml parsing its largest file alone (benchmarks/support/PugixmlFloor.h). Loading runs on a
 // headless view, frames paced at 60 a second as the loop paces them: a frame's time is the player's
-// work in it (a software rasteriser's buffer swap is not), the total the sum of them. Then, in a window
+// work in it (a software rasteriser's buffer swap is not), the total the sum of them and of the
+// launch, which builds the loading screen before its first frame and is shown apart. Then, in a window
 // when there is a display, it times the example's main menu one frame (update and draw) at a time, in
 // the main thread's CPU time (llvmpipe's rasterizer threads are not in it).
 //
@@ -76,10 +77,11 @@ double median(std::vector<double> values) {
 }
 
 struct LoadFigures {
-  double longestFrame = 0.0;  // seconds
-  double total = 0.0;         // seconds, every loading frame
+  double launch = 0.0;        // seconds: the launch, which builds the loading screen before its first frame
+  double longestFrame = 0.0;  // seconds, of the frames after the launch
+  double total = 0.0;         // seconds: the launch and every loading frame
   int frames = 0;
-  const char* longestStage = "launch";  // what the loader did in the longest frame
+  const char* longestStage = "";  // what the loader did in the longest frame
 };
 
 const char* stageName(KXPDataLoader::Stage stage) {
@@ -130,8 +132,8 @@ LoadFigures loadThroughTheLoadingScreen() {
     std::fprintf(stderr, "loading_screen_benchmark: the launch built no loading screen\n");
     std::exit(1);
   }
-  figures.longestFrame = wallSeconds() - start;
-  figures.total = figures.longestFrame;
+  figures.launch = wallSeconds() - start;
+  figures.total = figures.launch;
   bool leftDocument = false;
   while (!loaderDone(leftDocument)) {
     const KXPDataLoader::Stage stage = KXPDataLoader::sharedInstance()->stage();
@@ -179,7 +181,7 @@ std::string largestFile(const std::string& folder) {
 }
 
 struct DocumentFigures {
-  std::vector<double> longest, totals, oneGo;
+  std::vector<double> launches, longest, totals, oneGo;
   double worstFrame = 0.0;
   const char* worstStage = "";
   int frames = 0;
@@ -190,6 +192,7 @@ DocumentFigures measure(const std::string& gameFolder, int runs) {
   DocumentFigures figures;
   for (int run = 0; run < runs; ++run) {
     const LoadFigures load = loadThroughTheLoadingScreen();
+    figures.launches.push_back(load.launch);
     figures.longest.push_back(load.longestFrame);
     figures.totals.push_back(load.total);
     if (load.longestFrame >= figures.worstFrame) {
@@ -202,12 +205,17 @@ DocumentFigures measure(const std::string& gameFolder, int runs) {
   return figures;
 }
 
+double worst(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
 void report(const char* name, const DocumentFigures& figures) {
-  std::printf("%-10s %6d frames  longest %7.2f ms (worst %7.2f, %s)  total %8.1f ms  in one go %8.1f ms"
-              "  ratio %.2f\n",
-              name, figures.frames, median(figures.longest) * 1e3, figures.worstFrame * 1e3, figures.worstStage,
-              median(figures.totals) * 1e3, median(figures.oneGo) * 1e3,
-              median(figures.totals) / std::max(1e-9, median(figures.oneGo)));
+  std::printf(
+      "%-10s launch %6.2f ms (worst %6.2f)  %6d frames  longest %6.2f ms (worst %6.2f, %s)  total %7.1f ms"
+      "  in one go %7.1f ms  ratio %.2f\n",
+      name, median(figures.launches) * 1e3, worst(figures.launches) * 1e3, figures.frames,
+      median(figures.longest) * 1e3, figures.worstFrame * 1e3, figures.worstStage, median(figures.totals) * 1e3,
+      median(figures.oneGo) * 1e3, median(figures.totals) / std::max(1e-9, median(figures.oneGo)));
 }
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -279,14 +287,17 @@ int main(int argc, char** argv) {
   std::printf("\n");
   report("example", example);
   report("generated", large);
-  std::printf("largest generated file parsed alone by pugixml: %.2f ms (%s)\n", median(parses) * 1e3,
-              std::filesystem::path(largest).filename().c_str());
+  std::printf("largest generated file parsed alone by pugixml: %.2f ms (%s, %ju KB)\n", median(parses) * 1e3,
+              std::filesystem::path(largest).filename().c_str(),
+              static_cast<std::uintmax_t>(std::filesystem::file_size(largest) / 1024));
   std::printf("menu frame (%s, %s): %.3f ms CPU median, %.3f ms CPU worst, %.3f ms wall median\n",
               menu != nullptr ? menu->screenKey().c_str() : "no menu",
               view->isHeadless() ? "headless: not drawn" : "drawn in a window", median(menuCpu) * 1e3,
               *std::max_element(menuCpu.begin(), menuCpu.end()) * 1e3, median(menuWall) * 1e3);
   std::printf("\ntargets:\n");
   std::printf("  example: no loading frame above 16.7 ms: %s\n", verdict(example.worstFrame <= 1.0 / 60.0));
+  std::printf("  example: the launch, before the first frame, within 16.7 ms too: %s\n",
+              verdict(worst(example.launches) <= 1.0 / 60.0));
   std::printf("  generated: longest frame at most 1.5 x the largest file's parse: %s\n",
               verdict(median(large.longest) <= 1.5 * median(parses)));
   std::printf("  generated: whole load at most 1.25 x the load in one go: %s\n",

@@ -14,13 +14,26 @@ DebugOutputSink& currentSink() {
   return sink;
 }
 
+// The innermost capture of this thread, if any.
+thread_local DebugOutputCapture* t_capture = nullptr;
+
 }  // namespace
 
 DebugOutputSink setDebugOutputSink(DebugOutputSink sink) {
   return std::exchange(currentSink(), std::move(sink));
 }
 
+DebugOutputCapture::DebugOutputCapture() : m_outer(t_capture) { t_capture = this; }
+
+DebugOutputCapture::~DebugOutputCapture() { t_capture = m_outer; }
+
+std::vector<std::string> DebugOutputCapture::take() { return std::exchange(m_pieces, {}); }
+
 void writeDebugOutput(const char* text) {
+  if (DebugOutputCapture* capture = t_capture) {
+    capture->m_pieces.emplace_back(text);
+    return;
+  }
   const DebugOutputSink& sink = currentSink();
   if (sink) {
     sink(text);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The one log function of the program: printf-style, at most 254 characters of text, written to the
 // debugger output followed by a separate line end. On this platform the debugger output is standard
@@ -25,3 +26,25 @@ DebugOutputSink setDebugOutputSink(DebugOutputSink sink);
 
 // Writes one piece of text to the debugger output, as it is.
 void writeDebugOutput(const char* text);
+
+// While it lives, the text this thread writes to the debugger output is kept in it instead of being
+// written: work done ahead of its turn (on another thread, say) writes its lines when its result is
+// used, so the log reads as if the work had been done then. Captures nest; the innermost keeps the
+// text. Other threads write as before.
+class DebugOutputCapture {
+ public:
+  DebugOutputCapture();
+  ~DebugOutputCapture();
+  DebugOutputCapture(const DebugOutputCapture&) = delete;
+  DebugOutputCapture& operator=(const DebugOutputCapture&) = delete;
+
+  // The pieces of text kept so far, in order, which are then forgotten; writeDebugOutput each to
+  // write them as they would have been written.
+  std::vector<std::string> take();
+
+ private:
+  friend void writeDebugOutput(const char* text);
+
+  std::vector<std::string> m_pieces;
+  DebugOutputCapture* m_outer;
+};

@@ -138,9 +138,13 @@ bool CCFileUtils::getFileBytes(const std::string& path, std::unique_ptr<char[]>&
 
 bool CCFileUtils::getFileBytes(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size,
                                const ArrivalVisitor& arrived) const {
+  return readResolvedFile(fullPathForFilename(path), bytes, size, arrived);
+}
+
+bool CCFileUtils::readResolvedFile(const std::string& fullPath, std::unique_ptr<char[]>& bytes, size_t& size,
+                                   const ArrivalVisitor& arrived) {
   bytes.reset();
   size = 0;
-  const std::string fullPath = fullPathForFilename(path);
   const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     debugLog("[CCFileUtils] cannot open %s: %s", fullPath.c_str(), std::strerror(errno));

@@ -56,6 +56,10 @@ class CCFileUtils {
   // cache). Not called for an empty file.
   [[nodiscard]] bool getFileBytes(const std::string& path, std::unique_ptr<char[]>& bytes, size_t& size,
                                   const ArrivalVisitor& arrived) const;
+  // As getFileBytes, for a path already resolved: it touches no instance, so a worker thread reads
+  // with it (engine addition).
+  [[nodiscard]] static bool readResolvedFile(const std::string& fullPath, std::unique_ptr<char[]>& bytes, size_t& size,
+                                             const ArrivalVisitor& arrived);
 
  private:
   CCFileUtils();

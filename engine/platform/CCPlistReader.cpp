@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -255,6 +256,21 @@ class Builder {
   // last arrayKey that is given one, as in the dictionary, where a later duplicate replaces an earlier.
   CCDictionary* buildVisitingRoot(const pugi::xml_node& root, const std::string& arrayKey,
                                   const CCPlistReader::ElementVisitor& visit) {
+    CCDictionary* dictionary = buildRootBeforeVisits(root, arrayKey);
+    if (dictionary == nullptr || !m_visited) return dictionary;
+    for (pugi::xml_node child = m_visited.first_child(); child; child = child.next_sibling()) {
+      const char* name = child.name();
+      if (name[0] == '\0') continue;
+      CCObject* element = build(child, elementKind(name), 3);
+      if (element == nullptr) continue;
+      visit(element);
+      element->release();
+    }
+    return dictionary;
+  }
+
+  // The root of buildVisitingRoot, with everything checked, before the first visit.
+  CCDictionary* buildRootBeforeVisits(const pugi::xml_node& root, const std::string& arrayKey) {
     pugi::xml_node key;
     pugi::xml_node value;  // of the last arrayKey
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
@@ -280,16 +296,11 @@ class Builder {
       dictionary->release();
       return nullptr;
     }
-    for (pugi::xml_node child = m_visited.first_child(); child; child = child.next_sibling()) {
-      const char* name = child.name();
-      if (name[0] == '\0') continue;
-      CCObject* element = build(child, elementKind(name), 3);
-      if (element == nullptr) continue;
-      visit(element);
-      element->release();
-    }
     return dictionary;
   }
+
+  // The array whose elements are visited; null when there is none.
+  const pugi::xml_node& visitedArray() const { return m_visited; }
 
  private:
   bool enter(int depth) {
@@ -422,6 +433,14 @@ bool readChecked(const std::string& path, std::unique_ptr<char[]>& bytes, size_t
   return true;
 }
 
+// The same for a path already resolved, on any thread.
+bool readResolvedChecked(const std::string& fullPath, std::unique_ptr<char[]>& bytes, size_t& size, Utf8Check& check) {
+  const auto arrived = [&check](const char* data, size_t filled) { check.advance(data, filled, false); };
+  if (!CCFileUtils::readResolvedFile(fullPath, bytes, size, arrived)) return false;
+  check.advance(bytes.get(), size, true);
+  return true;
+}
+
 // Reads the bytes, whose UTF-8 check is made, into document; the root dictionary element, or a null
 // node with one log line.
 pugi::xml_node parseRootElement(pugi::xml_document& document, char* data, size_t size, const std::string& name,
@@ -473,6 +492,79 @@ CCDictionary* readVisiting(char* data, size_t size, const std::string& name, con
 }
 
 }  // namespace
+
+struct CCPlistStream::State {
+  std::string name;
+  std::string fullPath;
+  std::string arrayKey;
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  Utf8Check check;
+  bool parsed = false;
+  std::vector<std::string> kept;  // what parse wrote
+  pugi::xml_document document;
+  pugi::xml_node rootElement;
+  std::unique_ptr<Builder> builder;  // from root() on; its views point into the bytes
+  bool rootBuilt = false;
+  pugi::xml_node next;  // the next child of the array to visit
+};
+
+CCPlistStream::CCPlistStream(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+CCPlistStream::~CCPlistStream() = default;
+
+std::unique_ptr<CCPlistStream> CCPlistStream::open(const std::string& path, const std::string& arrayKey) {
+  auto state = std::make_unique<State>();
+  state->name = path;
+  state->fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+  state->arrayKey = arrayKey;
+  return std::unique_ptr<CCPlistStream>(new CCPlistStream(std::move(state)));
+}
+
+void CCPlistStream::parse() {
+  State& state = *m_state;
+  if (state.parsed) return;
+  state.parsed = true;
+  DebugOutputCapture capture;
+  if (readResolvedChecked(state.fullPath, state.bytes, state.size, state.check)) {
+    state.rootElement = parseRootElement(state.document, state.bytes.get(), state.size, state.name, state.check);
+  }
+  state.kept = capture.take();
+}
+
+CCDictionary* CCPlistStream::root() {
+  State& state = *m_state;
+  if (state.rootBuilt) return nullptr;
+  parse();
+  state.rootBuilt = true;
+  for (const std::string& piece : std::exchange(state.kept, {})) writeDebugOutput(piece.c_str());
+  if (!state.rootElement) return nullptr;
+  state.builder = std::make_unique<Builder>(state.name, state.size);
+  CCDictionary* dictionary = state.builder->buildRootBeforeVisits(state.rootElement, state.arrayKey);
+  if (dictionary != nullptr && state.builder->visitedArray()) state.next = state.builder->visitedArray().first_child();
+  return dictionary;
+}
+
+bool CCPlistStream::visit(const CCPlistReader::ElementVisitor& visit, size_t budget) {
+  State& state = *m_state;
+  // Offsets into the parsed text measure the elements' share of the file.
+  std::ptrdiff_t start = -1;
+  for (; state.next; state.next = state.next.next_sibling()) {
+    const char* name = state.next.name();
+    if (name[0] == '\0') continue;
+    const std::ptrdiff_t at = state.next.offset_debug();
+    if (start < 0) {
+      start = at;
+    } else if (static_cast<size_t>(at - start) >= budget) {
+      return false;
+    }
+    CCObject* element = state.builder->build(state.next, elementKind(name), 3);
+    if (element == nullptr) continue;
+    visit(element);
+    element->release();
+  }
+  return true;
+}
 
 // Whitespace-only strings are values; character data kept in its element saves a node per value.
 const unsigned int CCPlistReader::kXmlParseOptions =

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace cc {
@@ -43,6 +44,42 @@ class CCPlistReader {
 
   // The pugixml parse options the reader parses with (the load benchmarks give pugixml the same).
   static const unsigned int kXmlParseOptions;
+};
+
+// A file of one large array under a key (the "ROOT" of a model file), read as
+// CCPlistReader::readDictionary (path, arrayKey, visit) reads it but in parts, so that its work can
+// be spread: parse() reads and parses the file, then root() and visit() build the values, a few
+// elements at a time, on the thread that uses them.
+//
+// parse() makes no engine value and touches nothing shared, so it may run on another thread (once,
+// and with nothing else using the stream meanwhile). Whatever it would log is kept and written by
+// root(), so a file read ahead of its turn reports its faults when it is used, in the lines
+// readDictionary writes.
+class CCPlistStream {
+ public:
+  // The file, its path resolved by CCFileUtils now; nothing is read yet.
+  static std::unique_ptr<CCPlistStream> open(const std::string& path, const std::string& arrayKey);
+
+  ~CCPlistStream();
+  CCPlistStream(const CCPlistStream&) = delete;
+  CCPlistStream& operator=(const CCPlistStream&) = delete;
+
+  // Reads and parses the file unless that was done.
+  void parse();
+  // Parses unless that was done, writes the lines kept, and answers what readDictionary (path,
+  // arrayKey, visit) answers, with one reference the caller owns, before any element is visited; null
+  // when the file does not read. Only the first call builds; a later one answers null.
+  CCDictionary* root();
+  // Builds the next elements of the array in file order, each given to visit and released afterwards,
+  // until those built in this call span at least budget bytes of the file's text (at least one is
+  // built). True once every element has been visited (also when there are none or root() gave null).
+  bool visit(const CCPlistReader::ElementVisitor& visit, size_t budget);
+
+ private:
+  struct State;
+  explicit CCPlistStream(std::unique_ptr<State> state);
+
+  std::unique_ptr<State> m_state;
 };
 
 }  // namespace cc

@@ -403,6 +403,7 @@ void KXModelController::clean() {
   m_idIndex->clear();
   m_idCounter = 0;
   m_loaderState->reset();
+  m_reading.reset();
   m_parsedAttributeFiles.clear();
   m_failedFiles.clear();
   // After the indexes are empty: a destructor finds an empty registry.

@@ -11,6 +11,7 @@
 namespace cc {
 class CCDictionary;
 class CCObject;
+class CCPlistStream;
 }  // namespace cc
 
 namespace kx_detail {
@@ -121,6 +122,25 @@ class KXModelController {
   int loadData(const std::string& path, int phase);
   // Walks "ROOT" of the root dictionary; source names the file in log lines.
   void parse(const cc::CCDictionary* root, int phase, const std::string& source = "");
+  // A file read ahead of its turn for the path the loader is about to read (as loadData is given
+  // it), or null: the loader reads the file itself then.
+  using ReadAhead = std::function<std::unique_ptr<cc::CCPlistStream>(const std::string& path)>;
+  // loadNext with a file's entries spread over several calls: a call makes models from at most about
+  // budget bytes of a file's entries (at least one entry), and the next call goes on with the same
+  // file before anything else. The files, their order, the lines written, the progress and what is
+  // made are loadNext's; a file is finished (its number advanced, its report written) by the call
+  // that makes its last entry. readAhead may be empty.
+  bool loadNextPart(const std::string& folder, const ReadAhead& readAhead, size_t budget);
+  // A model file to be read and parsed (on any thread, CCPlistStream::parse) and handed back by a
+  // ReadAhead.
+  static std::unique_ptr<cc::CCPlistStream> readFile(const std::string& path);
+  // Whether a file's entries are part made (the next loadNextPart goes on with them).
+  bool isInsideFile() const { return m_reading != nullptr; }
+  // The path of the file the loader reads after the one it is inside (or, when inside none, of the
+  // next it reads), as the files are now: the phase file or else the fallback of the class and number
+  // that come next, classes without either passed over; empty when the document would be complete
+  // first.
+  std::string fileAhead(const std::string& folder) const;
   // Files found but not readable since the last clean, in the order met.
   const std::vector<std::string>& failedFiles() const { return m_failedFiles; }
   const KXModelLoaderState& loaderState() const { return *m_loaderState; }
@@ -140,6 +160,20 @@ class KXModelController {
     Factory factory;
   };
   struct ParseReport;
+  // A model file whose entries are being made.
+  struct FileReading;
+  struct FileReadingDeleter {
+    void operator()(FileReading* reading) const;
+  };
+  using FileReadingPtr = std::unique_ptr<FileReading, FileReadingDeleter>;
+
+  // The first steps of loadData: 0 with the file ready for its entries in reading, 1 no such file, 2
+  // unreadable. stream: the file read ahead, or null.
+  int openFile(const std::string& path, int phase, std::unique_ptr<cc::CCPlistStream> stream, FileReadingPtr& reading);
+  // Makes entries of the file from about budget bytes of it; true once all are made.
+  bool makeEntries(FileReading& reading, size_t budget);
+  // The file's last step: its report and the note that it was read.
+  void closeFile(FileReading& reading);
 
   // One element of "ROOT": rereading tells a file read before in this document.
   void parseEntry(cc::CCObject* element, int phase, bool rereading, ParseReport& report, const std::string& source);
@@ -161,4 +195,5 @@ class KXModelController {
   std::vector<KXModel*> m_kept;                            // unindexed models held until clean, one reference each
   std::unordered_set<std::string> m_parsedAttributeFiles;  // since the last clean
   std::vector<std::string> m_failedFiles;
+  FileReadingPtr m_reading;  // the file loadNextPart is inside
 };

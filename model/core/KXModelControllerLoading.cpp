@@ -2,8 +2,11 @@
 // before any connections file.
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
@@ -53,9 +56,42 @@ struct KXModelController::ParseReport {
   }
 };
 
+struct KXModelController::FileReading {
+  std::string path;
+  int phase = 0;
+  bool rereading = false;  // a file read before in this document
+  ParseReport report;
+  std::unique_ptr<CCPlistStream> stream;
+  CCDictionary* root = nullptr;  // one reference, held while the entries are made
+
+  ~FileReading() {
+    if (root != nullptr) root->release();
+  }
+};
+
+void KXModelController::FileReadingDeleter::operator()(FileReading* reading) const { delete reading; }
+
+namespace {
+
+// A model file's entries lie in one array; the other keys of its root are read whole.
+const char* const kEntries = "ROOT";
+
+}  // namespace
+
 int KXModelController::loadingProgress() const { return m_loaderState->progress(); }
 
 bool KXModelController::loadNext(const std::string& folder) {
+  return loadNextPart(folder, ReadAhead(), std::numeric_limits<size_t>::max());
+}
+
+bool KXModelController::loadNextPart(const std::string& folder, const ReadAhead& readAhead, size_t budget) {
+  if (m_reading != nullptr) {
+    if (!makeEntries(*m_reading, budget)) return false;
+    closeFile(*m_reading);
+    m_reading.reset();
+    m_loaderState->advanceFile();
+    return false;
+  }
   if (m_loaderState->phase() == KXModelLoadPhase::kDone) clean();
   KXModelLoaderState& state = *m_loaderState;
 
@@ -66,7 +102,15 @@ bool KXModelController::loadNext(const std::string& folder) {
 
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
   const int phase = state.phase() != KXModelLoadPhase::kAttributes ? 1 : 0;
-  if (loadData(prefix + state.fileName(false), phase) == 0 || loadData(prefix + state.fileName(true), phase) == 0) {
+  for (const bool fallback : {false, true}) {
+    const std::string path = prefix + state.fileName(fallback);
+    FileReadingPtr reading;
+    if (openFile(path, phase, readAhead ? readAhead(path) : nullptr, reading) != 0) continue;
+    if (!makeEntries(*reading, budget)) {
+      m_reading = std::move(reading);
+      return false;
+    }
+    closeFile(*reading);
     state.advanceFile();
     return false;
   }
@@ -81,30 +125,79 @@ bool KXModelController::loadNext(const std::string& folder) {
   return state.nextPhase() == KXModelLoadPhase::kDone;
 }
 
+std::string KXModelController::fileAhead(const std::string& folder) const {
+  KXModelLoaderState state = *m_loaderState;
+  if (m_reading != nullptr) state.advanceFile();
+  const std::string prefix = folder.empty() ? std::string() : folder + "/";
+  const CCFileUtils* files = CCFileUtils::sharedFileUtils();
+  // Each pass either finds a file or finishes a class, and a phase has as many classes as factories.
+  for (;;) {
+    if (state.phase() == KXModelLoadPhase::kDone) return std::string();
+    for (const bool fallback : {false, true}) {
+      const std::string path = prefix + state.fileName(fallback);
+      if (files->isFileExist(path)) return path;
+    }
+    state.finish(state.currentClass());
+    const auto next = std::find_if(m_factories.begin(), m_factories.end(),
+                                   [&state](const FactoryEntry& entry) { return !state.isFinished(entry.className); });
+    if (next != m_factories.end()) {
+      state.setCurrentClass(next->className);
+    } else {
+      state.nextPhase();
+    }
+  }
+}
+
+std::unique_ptr<CCPlistStream> KXModelController::readFile(const std::string& path) {
+  return CCPlistStream::open(path, kEntries);
+}
+
 int KXModelController::loadData(const std::string& path, int phase) {
+  FileReadingPtr reading;
+  const int result = openFile(path, phase, nullptr, reading);
+  if (result != 0) return result;
+  makeEntries(*reading, std::numeric_limits<size_t>::max());
+  closeFile(*reading);
+  return 0;
+}
+
+int KXModelController::openFile(const std::string& path, int phase, std::unique_ptr<CCPlistStream> stream,
+                                FileReadingPtr& reading) {
   if (!CCFileUtils::sharedFileUtils()->isFileExist(path)) return 1;
   debugLog("[KXModelController] load data(%d) for class from file: %s", phase, path.c_str());
-  // Each entry is parsed as soon as it is read and freed after it, so that a large file never has all
-  // its values alive at once. Nothing is parsed from a file that cannot be read whole.
-  const bool rereading = phase == KXModelLoadPhase::kAttributes && m_parsedAttributeFiles.count(path) != 0;
-  ParseReport report;
-  CCDictionary* root = CCPlistReader::readDictionary(
-      path, "ROOT", [&](CCObject* element) { parseEntry(element, phase, rereading, report, path); });
+  // Each entry is made as soon as it is built and freed after it, so that a large file never has all
+  // its values alive at once. Nothing is made from a file that cannot be read whole.
+  if (stream == nullptr) stream = readFile(path);
+  CCDictionary* root = stream->root();
   if (root == nullptr) {
     debugLog("[KXModelController] load data - fail");
     m_failedFiles.push_back(path);
     return 2;
   }
-  if (dynamic_cast<const CCArray*>(root->objectForKey("ROOT")) == nullptr) {
+  if (dynamic_cast<const CCArray*>(root->objectForKey(kEntries)) == nullptr) {
     debugLog("[KXModelController] load data - fail: %s holds no \"ROOT\" array", path.c_str());
     m_failedFiles.push_back(path);
     root->release();
     return 2;
   }
-  if (phase == KXModelLoadPhase::kAttributes) m_parsedAttributeFiles.insert(path);
-  report.log(path);
-  root->release();
+  reading.reset(new FileReading());
+  reading->path = path;
+  reading->phase = phase;
+  reading->rereading = phase == KXModelLoadPhase::kAttributes && m_parsedAttributeFiles.count(path) != 0;
+  reading->stream = std::move(stream);
+  reading->root = root;
   return 0;
+}
+
+bool KXModelController::makeEntries(FileReading& reading, size_t budget) {
+  return reading.stream->visit(
+      [&](CCObject* element) { parseEntry(element, reading.phase, reading.rereading, reading.report, reading.path); },
+      budget);
+}
+
+void KXModelController::closeFile(FileReading& reading) {
+  if (reading.phase == KXModelLoadPhase::kAttributes) m_parsedAttributeFiles.insert(reading.path);
+  reading.report.log(reading.path);
 }
 
 void KXModelController::parse(const CCDictionary* root, int phase, const std::string& source) {

@@ -1,7 +1,14 @@
 #include "player/app/KXPDataLoader.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/base/CCDictionary.h"
@@ -48,16 +55,123 @@ bool showNavigatorScene() {
 
 }  // namespace
 
+// One thread running the jobs given to it in order. Dropping it waits for the jobs given and ends the
+// thread.
+class KXPDataLoader::Worker {
+ public:
+  Worker() : m_thread(&Worker::run, this) {}
+  ~Worker() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+  }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  std::future<void> post(std::function<void()> job) {
+    std::packaged_task<void()> task(std::move(job));
+    std::future<void> done = task.get_future();
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_jobs.push_back(std::move(task));
+    }
+    m_wake.notify_one();
+    return done;
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::packaged_task<void()> task;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        if (m_jobs.empty()) return;
+        task = std::move(m_jobs.front());
+        m_jobs.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<std::packaged_task<void()>> m_jobs;
+  bool m_stopping = false;
+  std::thread m_thread;  // last: it starts once the rest is made
+};
+
 KXPDataLoader* KXPDataLoader::sharedInstance() {
   static KXPDataLoader loader;
   return &loader;
 }
 
-KXPDataLoader::~KXPDataLoader() { dropAtlases(); }
+KXPDataLoader::KXPDataLoader(size_t documentStepBytes) : m_documentStepBytes(documentStepBytes) {}
+
+KXPDataLoader::~KXPDataLoader() {
+  dropReadAhead();
+  dropAtlases();
+}
 
 void KXPDataLoader::restart() {
   m_stage = Stage::kDocument;
+  dropReadAhead();
+  m_worker.reset();
   dropAtlases();
+}
+
+void KXPDataLoader::readAhead() {
+  // The file ahead changes only when the controller has moved on: not while it stays inside a file.
+  KXModelController* controller = KXModelController::sharedInstance();
+  const KXModelLoaderState& state = controller->loaderState();
+  std::string position = state.currentClass();
+  position += '\n';
+  position += std::to_string(state.fileNumber());
+  position += '\n';
+  position += std::to_string(state.phase());
+  position += controller->isInsideFile() ? "\ninside" : "";
+  if (position == m_aheadPosition) return;
+  const std::string path = controller->fileAhead(kDataFolder);
+  if (m_readAhead == nullptr || m_readAhead->path != path) dropReadAhead();
+  m_aheadPosition = std::move(position);
+  if (m_readAhead != nullptr) return;
+  if (path.empty()) return;
+  auto ahead = std::make_unique<ReadAhead>();
+  ahead->path = path;
+  ahead->fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+  ahead->stream = KXModelController::readFile(path);
+  // The worker only reads and parses: the values are built, and the models made, on this thread, which
+  // every engine value is made and released on. Nothing else touches the stream until the parse is
+  // waited for.
+  CCPlistStream* stream = ahead->stream.get();
+  try {
+    if (m_worker == nullptr) m_worker = std::make_unique<Worker>();
+    ahead->parsed = m_worker->post([stream] { stream->parse(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the stream parses when it is used.
+  }
+  m_readAhead = std::move(ahead);
+}
+
+std::unique_ptr<CCPlistStream> KXPDataLoader::takeReadAhead(const std::string& path) {
+  if (m_readAhead == nullptr || m_readAhead->path != path) return nullptr;
+  // A game folder changed meanwhile makes it another file.
+  if (m_readAhead->fullPath != CCFileUtils::sharedFileUtils()->fullPathForFilename(path)) return nullptr;
+  // Parsed long ago unless the machine is far slower than the frames: then this step waits for it.
+  if (m_readAhead->parsed.valid()) m_readAhead->parsed.get();
+  std::unique_ptr<CCPlistStream> stream = std::move(m_readAhead->stream);
+  m_readAhead.reset();
+  return stream;
+}
+
+void KXPDataLoader::dropReadAhead() {
+  m_aheadPosition.clear();
+  if (m_readAhead == nullptr) return;
+  if (m_readAhead->parsed.valid()) m_readAhead->parsed.wait();
+  m_readAhead.reset();
 }
 
 void KXPDataLoader::dropAtlases() {
@@ -83,15 +197,21 @@ void KXPDataLoader::step() {
         }
       }
       controller->setAutoRefresh(false, true);
+      const KXModelController::ReadAhead take = [this](const std::string& path) { return takeReadAhead(path); };
       // A call that finds no further file of its class only moves on to the next class: the next call
-      // follows in the same frame, so that each frame reads one file rather than testing for one. A call
-      // that read a file leaves the file number past 0.
+      // follows in the same frame, so that each frame reads one file (or a part of one) rather than
+      // testing for one. A call that finished a file leaves the file number past 0.
       for (;;) {
-        if (controller->loadNext(kDataFolder)) {
+        if (controller->loadNextPart(kDataFolder, take, m_documentStepBytes)) {
+          dropReadAhead();
+          m_worker.reset();
           completeDocument();
           return;
         }
-        if (controller->loaderState().fileNumber() > 0) return;
+        if (controller->isInsideFile() || controller->loaderState().fileNumber() > 0) {
+          readAhead();
+          return;
+        }
       }
     }
     case Stage::kAtlases:

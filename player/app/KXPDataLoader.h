@@ -5,16 +5,21 @@
 
 #include <cstddef>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace cc {
 class CCImage;
-}
+class CCPlistStream;
+}  // namespace cc
 
 // One step never does more than one file's work, so no frame of the loading screen stalls:
-//  1. while the document is incomplete: one model file (the controller's automatic refresh stays off;
-//     looking for a class's next file and finding none is no file's work);
+//  1. while the document is incomplete: one model file, or the next part of a large one (the
+//     controller's automatic refresh stays off; looking for a class's next file and finding none is
+//     no file's work). The file after it is read, and parsed on a worker thread, in the meantime, so
+//     a step only builds the values and makes the models, from about the step's share of the file's
+//     text (at least one entry); a fault of a file read ahead is logged by the step that reads it;
 //  2. the step that completes it: the option lists are rebuilt once ("End loading XML"), progress is
 //     read, the platform services and the ad networks start ("Start Atlas loading");
 //  3. the atlases in registration order ("data/atlases/atlas_ID<id>.plist"): each step starts decoding
@@ -38,17 +43,24 @@ class KXPDataLoader {
     kStalled,   // no first scene: idle until the loader starts over
   };
 
+  // The share of a model file's text one step makes models from: building the values of 192 KB of
+  // entries and making their models takes 2 to 3 ms on a desktop, short of a frame with room to draw,
+  // and larger shares would mean fewer, longer steps. The count of steps is the same on any machine.
+  static constexpr size_t kDocumentStepBytes = 192 * 1024;
+
   static KXPDataLoader* sharedInstance();
 
-  KXPDataLoader() = default;
-  // Waits for the textures still being decoded.
+  // documentStepBytes: the share of a model file one step makes models from.
+  explicit KXPDataLoader(size_t documentStepBytes = kDocumentStepBytes);
+  // Waits for the textures still being decoded and the file still being parsed.
   ~KXPDataLoader();
   KXPDataLoader(const KXPDataLoader&) = delete;
   KXPDataLoader& operator=(const KXPDataLoader&) = delete;
 
   void step();
   Stage stage() const { return m_stage; }
-  // Back to reading the document at the next step (the controller then starts over).
+  // Back to reading the document at the next step (the controller then starts over); the file read
+  // ahead is dropped once its parse is over, and the worker ends.
   void restart();
 
  private:
@@ -59,6 +71,21 @@ class KXPDataLoader {
     std::future<cc::CCImage*> texture;  // decoding; a new image or null; not valid when not decoded ahead
   };
 
+  // The model file read ahead: read and parsed on the worker.
+  struct ReadAhead {
+    std::string path;
+    std::string fullPath;  // as resolved when it was read ahead
+    std::unique_ptr<cc::CCPlistStream> stream;
+    std::future<void> parsed;  // not valid when the parse is left to the stream's first use
+  };
+  // The thread the model files are read and parsed on while the document is read; it ends with the
+  // document's last file and when the loader starts over.
+  class Worker;
+
+  void readAhead();
+  // The file read ahead for the path, once it is parsed; null when another (or none) was read ahead.
+  std::unique_ptr<cc::CCPlistStream> takeReadAhead(const std::string& path);
+  void dropReadAhead();
   void completeDocument();
   void startAtlasDecode(AtlasLoad& atlas);
   void addAtlas(AtlasLoad& atlas);
@@ -70,7 +97,11 @@ class KXPDataLoader {
   // resolves to a section of a game screen.
   FirstScene runPickedSection();
 
+  size_t m_documentStepBytes;
   Stage m_stage = Stage::kDocument;
+  std::unique_ptr<Worker> m_worker;
+  std::unique_ptr<ReadAhead> m_readAhead;
+  std::string m_aheadPosition;       // where the controller stood when the file ahead was last looked for
   std::vector<AtlasLoad> m_atlases;  // in registration order
   size_t m_nextDecode = 0;           // the next atlas whose texture is to be decoded
   size_t m_nextAtlas = 0;            // the next atlas whose frames are to be added

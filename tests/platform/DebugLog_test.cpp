@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/LogCapture.h"
@@ -45,4 +46,27 @@ TEST(DebugLog, PassesArgumentTextAndUtf8Through) {
   debugLog("%s", "100% \xd0\xa1hance");
   debugLog("%s", "");
   EXPECT_EQ(log.text(), "100% \xd0\xa1hance\n\n");
+}
+
+TEST(DebugLog, ACaptureKeepsItsThreadsLinesUntilTheyAreWrittenAndLeavesOtherThreadsAlone) {
+  LogCapture log;
+  std::vector<std::string> kept;
+  {
+    DebugOutputCapture outer;
+    debugLog("outer %d", 1);
+    {
+      DebugOutputCapture inner;
+      debugLog("inner");
+      EXPECT_EQ(inner.take(), (std::vector<std::string>{"inner", "\n"}));
+      EXPECT_TRUE(inner.take().empty());
+    }
+    // Another thread's lines are written as they come.
+    std::thread([] { debugLog("worker"); }).join();
+    debugLog("outer %d", 2);
+    kept = outer.take();
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{"outer 1", "\n", "outer 2", "\n"}));
+  EXPECT_EQ(log.text(), "worker\n");
+  debugLog("after");
+  EXPECT_EQ(log.text(), "worker\nafter\n");
 }

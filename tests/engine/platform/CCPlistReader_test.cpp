@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/CCArray.h"
@@ -48,8 +49,9 @@ class PlistReaderTest : public ::testing::Test {
  protected:
   void TearDown() override { CCPoolManager::sharedPoolManager()->finalize(); }
 
-  // Reads the contents both ways and checks that the visiting read answers what the plain read
-  // does, with the visited array's elements handed out in order instead of kept, and logs the same.
+  // Reads the contents plainly, visiting, and as a stream in parts, and checks that the visiting
+  // reads answer what the plain read does, with the visited array's elements handed out in order
+  // instead of kept, and log the same.
   void expectVisitingReadMatches(const std::string& name, const std::string& contents, bool reads) {
     const std::string path = m_folder.write("file.plist", contents);
     LogCapture plainLog;
@@ -64,8 +66,31 @@ class PlistReaderTest : public ::testing::Test {
     EXPECT_EQ(visitingLog.text(), plainText) << name;
     ASSERT_EQ(plain != nullptr, reads) << name;
     ASSERT_EQ(root != nullptr, reads) << name;
+
+    // In parts: read and parsed on another thread, one element a call. Its lines wait for root().
+    LogCapture streamLog;
+    std::unique_ptr<CCPlistStream> stream = CCPlistStream::open(path, "ROOT");
+    std::thread([&stream] { stream->parse(); }).join();
+    EXPECT_EQ(streamLog.text(), "") << name;
+    CCDictionary* streamRoot = stream->root();
+    EXPECT_EQ(streamLog.text(), plainText) << name;
+    ASSERT_EQ(streamRoot != nullptr, reads) << name;
+    std::string parts;
+    for (;;) {
+      int inCall = 0;
+      const bool done = stream->visit(
+          [&](CCObject* element) {
+            parts += shape(element) + ";";
+            ++inCall;
+          },
+          1);
+      EXPECT_LE(inCall, 1) << name;
+      if (done) break;
+    }
+    EXPECT_EQ(stream->root(), nullptr) << name;
     if (plain == nullptr) {
       EXPECT_TRUE(visited.empty()) << name;
+      EXPECT_EQ(parts, "") << name;
       return;
     }
     std::string expected;
@@ -79,6 +104,9 @@ class PlistReaderTest : public ::testing::Test {
     for (const std::string& element : visited) got += element + ";";
     EXPECT_EQ(got, expected) << name;
     EXPECT_EQ(shape(root), shape(plain)) << name;
+    EXPECT_EQ(shape(streamRoot), shape(plain)) << name;
+    EXPECT_EQ(parts, expected) << name;
+    streamRoot->release();
     root->release();
     plain->release();
   }
@@ -272,6 +300,54 @@ TEST_F(PlistReaderTest, AVisitingReadHandsOutTheRootArrayAndOtherwiseReadsAsTheP
       {"not a dictionary at the root", plist("<array>" + entries + "</array>"), false},
   };
   for (const auto& row : rows) expectVisitingReadMatches(row.name, row.contents, row.reads);
+}
+
+TEST_F(PlistReaderTest, AStreamKeepsTheLinesOfAFileThatDoesNotReadUntilItsRootIsAskedFor) {
+  const std::string broken = m_folder.write("broken.plist", plist("<dict><key>ROOT</key><array><string>x</str>"));
+  for (const std::string& path : {m_folder.file("missing.plist"), broken}) {
+    LogCapture plainLog;
+    EXPECT_EQ(CCPlistReader::readDictionary(path, "ROOT", [](CCObject*) {}), nullptr);
+    LogCapture log;
+    std::unique_ptr<CCPlistStream> stream = CCPlistStream::open(path, "ROOT");
+    stream->parse();
+    EXPECT_EQ(log.text(), "") << path;
+    EXPECT_EQ(stream->root(), nullptr) << path;
+    EXPECT_EQ(log.text(), plainLog.text()) << path;
+    EXPECT_EQ(log.lines().size(), 1u) << path;
+    EXPECT_TRUE(stream->visit([](CCObject*) { ADD_FAILURE() << "visited"; }, 1)) << path;
+  }
+}
+
+TEST_F(PlistReaderTest, AStreamSpreadsTheArrayByTheBytesOfItsElements) {
+  // Ten elements of about 100 bytes each: a budget of 250 bytes takes three a call, the last call
+  // takes what is left.
+  std::vector<std::string> items;
+  std::string body;
+  for (int i = 0; i < 10; ++i) {
+    items.push_back(std::to_string(i) + std::string(90, 'x'));
+    body += "<string>" + items.back() + "</string>";
+  }
+  const std::string path =
+      m_folder.write("file.plist", plist("<dict><key>ROOT</key><array>" + body + "</array></dict>"));
+  std::unique_ptr<CCPlistStream> stream = CCPlistStream::open(path, "ROOT");
+  CCDictionary* root = stream->root();
+  ASSERT_NE(root, nullptr);
+  std::vector<size_t> perCall;
+  std::vector<std::string> got;
+  bool done = false;
+  while (!done) {
+    size_t count = 0;
+    done = stream->visit(
+        [&](CCObject* element) {
+          got.push_back(dynamic_cast<CCString*>(element)->m_sString);
+          ++count;
+        },
+        250);
+    perCall.push_back(count);
+  }
+  EXPECT_EQ(perCall, (std::vector<size_t>{3, 3, 3, 1}));
+  EXPECT_EQ(got, items);
+  root->release();
 }
 
 TEST_F(PlistReaderTest, DuplicateKeysKeepTheFirstPlaceAndTheLastValueInDictionariesOfEverySize) {

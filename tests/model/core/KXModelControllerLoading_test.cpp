@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CCDictionary.h"
@@ -41,6 +43,8 @@ class LoaderTest : public ModelTest {
   int loadAll(const std::string& folder, std::vector<int>* progress = nullptr) {
     for (int calls = 1; calls < 100000; ++calls) {
       const bool done = controller().loadNext(folder);
+      // A call reads whole files.
+      EXPECT_FALSE(controller().isInsideFile());
       if (progress != nullptr) progress->push_back(controller().loadingProgress());
       if (done) return calls;
     }
@@ -302,4 +306,148 @@ TEST_F(LoaderTest, AComponentListThatNamesItselfKeepsOnlyRealComponents) {
   EXPECT_EQ(log.count("which is itself"), 1u);
   EXPECT_EQ(log.count("which is not a component"), 1u);
   EXPECT_EQ(log.count("which is not registered"), 1u);
+}
+
+// ---- Loading in parts: a file's entries spread over calls.
+
+namespace {
+
+// Every registered model, by class in the loader's order, with what it would save.
+std::string snapshot(KXModelController& models) {
+  std::string text;
+  for (const std::string& className : models.factoryNames()) {
+    for (const KXModel* model : models.modelsOfClass(className)) {
+      text += className + " " + std::to_string(model->id()) + " " + xmlOf(model->saveAttributes()) +
+              xmlOf(model->saveConnections()) + "\n";
+    }
+  }
+  return text;
+}
+
+// The path of each "load data(" line, in order.
+std::vector<std::string> filesRead(const LogCapture& log) {
+  std::vector<std::string> files;
+  const std::string marker = "for class from file: ";
+  for (const std::string& line : log.lines()) {
+    const size_t at = line.find(marker);
+    if (line.find("load data(") != std::string::npos && at != std::string::npos) {
+      files.push_back(line.substr(at + marker.size()));
+    }
+  }
+  return files;
+}
+
+}  // namespace
+
+TEST_F(LoaderTest, InPartsTheLoaderWritesTheSameLinesAndMakesTheSameModelsAsWholeFiles) {
+  registerFakeFactories();
+  TempFolder built;
+  built.write("KXModelGeneralSettings.0.attributes.xml", modelFile({settingsEntry("1")}));
+  built.write("KXModelLinker.0.xml",
+              modelFile({linkerEntry("5", "1"), linkerEntry("6", "2"),
+                         dict({{"className", str("KXModelNoSuchThing")}, {"id", str("9")}}), linkerEntry("7", "x")}));
+  built.write("KXModelLinker.1.attributes.xml", modelFile({linkerEntry("8", "1"), linkerEntry("5", "3")}));
+  built.write("KXModelLinker.1.connections.xml",
+              modelFile({dict({{"id", str("8")}, {"objectA", str("5")}}), dict({{"id", str("77")}}),
+                         dict({{"id", str("8")}, {"objectB", str("6")}})}));
+  for (const std::string& folder : {built.path(), kFixtures + "/truncated", kFixtures + "/self-listing-components",
+                                    kFixtures + "/unknown-classes", kFixtures + "/bad-connections"}) {
+    SCOPED_TRACE(folder);
+    controller().clean();
+    LogCapture wholeLog;
+    loadAll(folder);
+    const std::string whole = snapshot(controller());
+    const std::vector<std::string> wholeLines = wholeLog.lines();
+    controller().clean();
+
+    // One entry a call: every call inside a file keeps the progress the file began with.
+    LogCapture log;
+    int insideCalls = 0;
+    int progress = -1;
+    for (int calls = 0;; ++calls) {
+      ASSERT_LT(calls, 10000);
+      const bool inside = controller().isInsideFile();
+      if (inside) {
+        ++insideCalls;
+        EXPECT_EQ(controller().loadingProgress(), progress);
+      }
+      const bool done = controller().loadNextPart(folder, KXModelController::ReadAhead(), 1);
+      if (!inside) progress = controller().loadingProgress();
+      if (done) break;
+    }
+    if (folder == built.path()) {
+      EXPECT_GT(insideCalls, 3);
+    }
+    EXPECT_EQ(log.lines(), wholeLines);
+    EXPECT_EQ(snapshot(controller()), whole);
+    EXPECT_EQ(controller().loadingProgress(), 100);
+  }
+}
+
+TEST_F(LoaderTest, TheFileAheadIsTheNextFileTheLoaderReadsAndAFileReadAheadIsTheOneUsed) {
+  m_folder.write("KXModelGeneralSettings.0.attributes.xml", modelFile({settingsEntry("1"), settingsEntry("2")}));
+  m_folder.write("KXModelLinker.0.xml", modelFile({linkerEntry("5", "1"), linkerEntry("6", "2")}));
+  m_folder.write("KXModelLinker.1.attributes.xml", modelFile({linkerEntry("7", "1")}));
+  m_folder.write("KXModelLinker.2.attributes.xml", "<plist><dict><key>ROOT</key><array>");  // damaged
+  m_folder.write("KXModelLinker.2.xml", modelFile({linkerEntry("8", "1")}));
+  m_folder.write("KXModelLinker.3.connections.xml", modelFile({}));  // past the gap in phase 0
+  m_folder.write("KXModelSound.0.connections.xml", modelFile({}));
+
+  // Each prediction is the path of the next "load data(" line; the last one is empty. The file
+  // predicted is read ahead as the data loader reads it, and that reading is the one used: the
+  // linkers' second file is rewritten on disk once it is read ahead.
+  const std::string rewritten = m_folder.file("KXModelLinker.1.attributes.xml");
+  std::vector<std::pair<std::string, size_t>> predictions;  // with the count of files read before
+  std::unique_ptr<CCPlistStream> ahead;
+  std::string aheadPath;
+  int used = 0;
+  const KXModelController::ReadAhead take = [&](const std::string& path) -> std::unique_ptr<CCPlistStream> {
+    if (path != aheadPath || ahead == nullptr) return nullptr;
+    ++used;
+    return std::move(ahead);
+  };
+  LogCapture log;
+  for (int calls = 0;; ++calls) {
+    ASSERT_LT(calls, 10000);
+    const std::string predicted = controller().fileAhead(m_folder.path());
+    predictions.emplace_back(predicted, filesRead(log).size());
+    if (predicted != aheadPath) {
+      aheadPath = predicted;
+      ahead = predicted.empty() ? nullptr : KXModelController::readFile(predicted);
+      if (ahead != nullptr) ahead->parse();
+      if (predicted == rewritten) m_folder.write("KXModelLinker.1.attributes.xml", modelFile({linkerEntry("70", "1")}));
+    }
+    if (controller().loadNextPart(m_folder.path(), take, 1)) break;
+  }
+  const std::vector<std::string> reads = filesRead(log);
+  for (const auto& [path, readsBefore] : predictions) {
+    EXPECT_EQ(path, readsBefore < reads.size() ? reads[readsBefore] : "") << readsBefore;
+  }
+  EXPECT_EQ(predictions.back().first, "");
+  EXPECT_EQ(log.count("XML error"), 1u);
+  EXPECT_EQ(controller().modelCount(), 6u);
+  EXPECT_NE(linker(7), nullptr);
+  EXPECT_EQ(linker(70), nullptr);
+  EXPECT_NE(linker(8), nullptr);
+  EXPECT_EQ(std::count(reads.begin(), reads.end(), m_folder.file("KXModelLinker.0.xml")), 2);
+  EXPECT_EQ(std::count(reads.begin(), reads.end(), m_folder.file("KXModelLinker.3.connections.xml")), 0);
+  // Every file but the fallback after the damaged one came read ahead.
+  EXPECT_EQ(used, static_cast<int>(reads.size()) - 1);
+}
+
+TEST_F(LoaderTest, CleaningInsideAFileDropsItAndTheNextCallStartsOver) {
+  m_folder.write("KXModelGeneralSettings.0.attributes.xml", modelFile({settingsEntry("1")}));
+  m_folder.write("KXModelGeneralSettings.0.connections.xml", modelFile({}));
+  m_folder.write("KXModelLinker.0.attributes.xml",
+                 modelFile({linkerEntry("4", "1"), linkerEntry("5", "1"), linkerEntry("6", "1")}));
+  while (!controller().isInsideFile()) ASSERT_FALSE(controller().loadNextPart(m_folder.path(), {}, 1));
+  // Inside the last attributes file, the next file is the first of the connections phase.
+  EXPECT_EQ(controller().fileAhead(m_folder.path()), m_folder.file("KXModelGeneralSettings.0.connections.xml"));
+  controller().clean();
+  EXPECT_FALSE(controller().isInsideFile());
+  EXPECT_EQ(controller().modelCount(), 0u);
+  LogCapture log;
+  loadAll(m_folder.path());
+  EXPECT_EQ(controller().modelCount(), 4u);
+  EXPECT_EQ(log.count("KXModelLinker.0.attributes.xml"), 1u);
 }

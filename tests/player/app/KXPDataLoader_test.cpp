@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/director/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
 #include "model/catalogue/KXModelComponentHealth.h"
 #include "model/catalogue/KXModelLevelSection.h"
 #include "model/catalogue/KXModelObjectButton.h"
@@ -24,8 +27,10 @@
 #include "services/progress/KXPSettingsController.h"
 #include "tests/player/support/AppTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using testing_support::LogCapture;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -243,6 +248,158 @@ TEST_F(DataLoaderTest, AfterAFirstSceneTheNextStepReadsTheDocumentAnew) {
   finishLoading();
   EXPECT_EQ(log.count("End loading XML"), 1u);
   EXPECT_EQ(log.count("loading screens"), 1u);
+}
+
+namespace {
+
+// The general settings and a few labels: the labels' files hold more than one entry each.
+void makeDocumentOfSeveralEntries(int labels) {
+  KXModelController& controller = *KXModelController::sharedInstance();
+  controller.createModel(KXModelGeneralSettings::kClassName);
+  for (int i = 0; i < labels; ++i) {
+    auto* label = dynamic_cast<KXModelObject*>(controller.createModel(KXModelObjectLabel::kClassName));
+    label->nameAttribute()->setValue("label " + std::to_string(i));
+  }
+}
+
+// Steps the loader until it leaves the document; answers the log of each step.
+std::vector<std::vector<std::string>> stepsOfTheDocument(KXPDataLoader& loader) {
+  std::vector<std::vector<std::string>> steps;
+  while (loader.stage() == KXPDataLoader::Stage::kDocument && steps.size() < 1000) {
+    LogCapture log;
+    loader.step();
+    steps.push_back(log.lines());
+  }
+  return steps;
+}
+
+size_t countIn(const std::vector<std::string>& lines, const std::string& needle) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&needle](const std::string& line) {
+    return line.find(needle) != std::string::npos;
+  }));
+}
+
+}  // namespace
+
+TEST_F(DataLoaderTest, AFileLargerThanAStepIsMadeOverSeveralStepsAndReadsAsInOneStep) {
+  makeDocumentOfSeveralEntries(6);
+  lead(startNode(), "Load", uiNode("Menu"));
+  const int files = writeGameFolder();
+
+  std::vector<std::string> whole;
+  for (const auto& lines : stepsOfTheDocument(m_loader)) whole.insert(whole.end(), lines.begin(), lines.end());
+  // Up to the completion: the progress store's lines after it tell its first load from a later one.
+  const auto untilComplete = [](std::vector<std::string> lines) {
+    lines.erase(std::find(lines.begin(), lines.end(), "End loading XML"), lines.end());
+    return lines;
+  };
+  const size_t modelTotal = models().modelCount();
+  models().clean();
+
+  // One entry a step: no step reads more than one file, and the steps inside a file show the
+  // progress it began with.
+  KXPDataLoader parts(1);
+  std::vector<std::string> inParts;
+  const std::vector<std::vector<std::string>> steps = stepsOfTheDocument(parts);
+  int previous = -1;
+  for (const auto& lines : steps) {
+    const int now = models().loadingProgress();
+    EXPECT_LE(countIn(lines, "load data("), 1u);
+    if (countIn(lines, "load data(") == 0 && countIn(lines, "End loading XML") == 0) {
+      EXPECT_EQ(now, previous);
+    }
+    previous = now;
+    inParts.insert(inParts.end(), lines.begin(), lines.end());
+  }
+  EXPECT_GT(steps.size(), static_cast<size_t>(files) + 10);
+  EXPECT_EQ(untilComplete(inParts), untilComplete(whole));
+  EXPECT_EQ(models().modelCount(), modelTotal);
+}
+
+TEST_F(DataLoaderTest, ALoaderRestartedOrDroppedWhileAFileIsReadAheadAndAnotherPartMadeLeavesNothingBehind) {
+  makeDocumentOfSeveralEntries(4);
+  lead(startNode(), "Load", uiNode("Menu"));
+  writeGameFolder();
+  const auto intoAFile = [](KXPDataLoader& loader) {
+    for (int i = 0; i < 1000 && !models().isInsideFile(); ++i) loader.step();
+    ASSERT_TRUE(models().isInsideFile());
+  };
+
+  // Dropped: its worker is waited for and what it read is freed.
+  {
+    KXPDataLoader dropped(1);
+    intoAFile(dropped);
+  }
+  // Restarted with the document dropped: it reads the document anew.
+  models().clean();
+  KXPDataLoader loader(1);
+  intoAFile(loader);
+  loader.restart();
+  models().clean();
+  LogCapture log;
+  for (int i = 0; i < 1000 && loader.stage() == KXPDataLoader::Stage::kDocument; ++i) loader.step();
+  EXPECT_EQ(log.count("End loading XML"), 1u);
+  EXPECT_EQ(models().modelsOfClass(KXModelObjectLabel::kClassName).size(), 4u);
+  EXPECT_EQ(log.count("KXModelObjectLabel.0.attributes.xml"), 1u);
+
+  // Restarted with the document kept: the controller goes on with the file it is inside.
+  loader.restart();
+  models().clean();
+  intoAFile(loader);
+  loader.restart();
+  log.clear();
+  for (int i = 0; i < 1000 && loader.stage() == KXPDataLoader::Stage::kDocument; ++i) loader.step();
+  EXPECT_EQ(log.count("End loading XML"), 1u);
+  EXPECT_EQ(models().modelsOfClass(KXModelObjectLabel::kClassName).size(), 4u);
+}
+
+TEST_F(DataLoaderTest, AFileReadAheadIsNotUsedOnceTheGameFolderIsAnother) {
+  makeDocumentOfSeveralEntries(3);
+  lead(startNode(), "Load", uiNode("Menu"));
+  writeGameFolder();
+  const std::string labels = "data/KXModelObjectLabel.0.attributes.xml";
+  // Until the step that reads the labels' file ahead.
+  KXPDataLoader loader(1);
+  for (int i = 0; i < 1000 && models().fileAhead("data") != labels; ++i) loader.step();
+  ASSERT_EQ(models().fileAhead("data"), labels);
+
+  // The same game in another folder, its labels named otherwise.
+  TempFolder other;
+  std::filesystem::copy(m_game.path(), other.path(), std::filesystem::copy_options::recursive);
+  std::string text = TempFolder::read(m_game.file(labels));
+  for (size_t at = text.find(">label "); at != std::string::npos; at = text.find(">label ", at)) {
+    text.replace(at, 7, ">other ");
+  }
+  other.write(labels, text);
+  cc::CCFileUtils::sharedFileUtils()->setResourceRoot(other.path());
+  for (int i = 0; i < 1000 && loader.stage() == KXPDataLoader::Stage::kDocument; ++i) loader.step();
+  const std::vector<KXModel*> read = models().modelsOfClass(KXModelObjectLabel::kClassName);
+  ASSERT_EQ(read.size(), 3u);
+  for (const KXModel* label : read) EXPECT_EQ(label->name().rfind("other ", 0), 0u) << label->name();
+}
+
+TEST_F(DataLoaderTest, ADamagedFileReadAheadIsReportedOnceByTheStepThatReadsIt) {
+  makeDocumentOfSeveralEntries(3);
+  lead(startNode(), "Load", uiNode("Menu"));
+  writeGameFolder();
+  const std::string damaged = "data/KXModelObjectLabel.0.attributes.xml";
+  m_game.write(damaged, "<plist><dict><key>ROOT</key><array><dict><key>id</key><string>1</str>");
+
+  const std::vector<std::vector<std::string>> steps = stepsOfTheDocument(m_loader);
+  size_t faults = 0;
+  for (const auto& lines : steps) {
+    faults += countIn(lines, "XML error");
+    if (countIn(lines, "XML error") == 0) continue;
+    // In the step that reads the file, between its read and its failure.
+    const auto read =
+        std::find(lines.begin(), lines.end(), "[KXModelController] load data(0) for class from file: " + damaged);
+    ASSERT_LE(read + 3, lines.end());
+    EXPECT_NE(read[1].find("[CCPlistReader] " + damaged + ": XML error"), std::string::npos) << read[1];
+    EXPECT_EQ(read[2], "[KXModelController] load data - fail");
+  }
+  EXPECT_EQ(faults, 1u);
+  EXPECT_EQ(models().failedFiles(), std::vector<std::string>{damaged});
+  EXPECT_TRUE(models().modelsOfClass(KXModelObjectLabel::kClassName).empty());
 }
 
 namespace {
