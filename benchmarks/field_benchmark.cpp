@@ -6,15 +6,20 @@
 // stacked above the runner's lane and shifted along it (the runner itself and the mirrors, each of
 // which draws the whole field once more, are not copied; copied portals pair among themselves). The
 // runner jumps by a script of places in each section (--script=0 leaves it alone; --trace=N writes
-// where it is every N frames, for whoever changes the script). Kinds of objects the runtime does not
-// build yet are stood in for, as the program says when it starts (StandIn below).
+// where it is every N frames, for whoever changes the script). A run that ends in game over (the
+// script does not carry the runner over the bridge's river and its moths, and the copies' glooms
+// catch it in the dense field) starts again at once from the start section, as a player would press
+// restart. Kinds of objects the runtime does not build yet are stood in for, as the program says when
+// it starts (StandIn below).
 //
 // Each frame is the director's fixed frame of 1/60 s (the field's update, its one physics step, the
 // creation queue, drawing and the buffer swap) ended by glFinish. Side by side, frame by frame, runs
 // the floor: Box2D stepping alone a world that holds what the field's world holds at that frame
 // (benchmarks/support/WorldMirror.h: the same bodies, shapes, body types, states and joints, copied
 // outside the timing), then the sprite benchmark's hand-written GL loop drawing as many quads as the
-// field drew in that frame (benchmarks/support/HandWrittenQuads.h), the same swap and glFinish.
+// field drew in that frame (benchmarks/support/HandWrittenQuads.h), the same swap and glFinish. The
+// floor's world steps in the frames in which the field's does, not while the field is paused or over.
+// --frames-file=PATH appends one line a frame with the figures behind the summary.
 //
 // Prints per field the CPU time per frame (main thread) of both sides: median, 99th percentile and
 // the longest frame, the field's median against the floor's, the longest frame that created objects
