@@ -1,19 +1,25 @@
-// field_benchmark [--frames=1200] [--density=10] [--script=0|1] [--trace=N] [benchmark flags]
+// field_benchmark [--frames=1200] [--density=10] [--script=0|1] [--trace=N] [--frames-file=PATH]
+//                 [benchmark flags]
 // Needs a display with OpenGL 2.1 (Xvfb with Mesa's llvmpipe will do). Runs the example game's field
 // (examples/lantern-run, read as the player reads it) for a number of frames, and the same field made
 // denser: each of its level sections holds, besides its own objects, density - 1 copies of them
 // stacked above the runner's lane and shifted along it (the runner itself and the mirrors, each of
 // which draws the whole field once more, are not copied; copied portals pair among themselves). The
 // runner jumps by a script of places in each section (--script=0 leaves it alone; --trace=N writes
-// where it is every N frames, for whoever changes the script). Kinds of objects the runtime does not
-// build yet are stood in for, as the program says when it starts (StandIn below).
+// where it is every N frames, for whoever changes the script). A run that ends in game over (the
+// script does not carry the runner over the bridge's river and its moths, and the copies' glooms
+// catch it in the dense field) starts again at once from the start section, as a player would press
+// restart. Kinds of objects the runtime does not build yet are stood in for, as the program says when
+// it starts (StandIn below).
 //
 // Each frame is the director's fixed frame of 1/60 s (the field's update, its one physics step, the
 // creation queue, drawing and the buffer swap) ended by glFinish. Side by side, frame by frame, runs
 // the floor: Box2D stepping alone a world that holds what the field's world holds at that frame
 // (benchmarks/support/WorldMirror.h: the same bodies, shapes, body types, states and joints, copied
 // outside the timing), then the sprite benchmark's hand-written GL loop drawing as many quads as the
-// field drew in that frame (benchmarks/support/HandWrittenQuads.h), the same swap and glFinish.
+// field drew in that frame (benchmarks/support/HandWrittenQuads.h), the same swap and glFinish. The
+// floor's world steps in the frames in which the field's does, not while the field is paused or over.
+// --frames-file=PATH appends one line a frame with the figures behind the summary.
 //
 // Prints per field the CPU time per frame (main thread) of both sides: median, 99th percentile and
 // the longest frame, the field's median against the floor's, the longest frame that created objects
@@ -115,6 +121,7 @@ long g_frames = 1200;
 long g_density = 10;
 bool g_script = true;
 long g_trace = 0;  // frames between the lines of the runner's trace; 0 for none
+std::string g_framesFile;  // where each frame's figures go, one line each; empty for nowhere
 
 // ---- the document
 
@@ -372,6 +379,16 @@ class Runner {
   }
   int jumps() const { return m_jumps; }
 
+  // A restarted run begins again with the start section: its script is queued anew.
+  void restart(KXPScreenScene* field) {
+    KXPInputController* input = field->inputController();
+    if (m_releaseIn > 0 && input != nullptr) input->actionReleased(KXInputActionJump, nullptr);
+    m_pending.clear();
+    m_lastStart = 0.0f;
+    m_startQueued = false;
+    m_releaseIn = 0;
+  }
+
  private:
   void queueNewSections(KXPScreenScene* field) {
     const cc::CCArray* sections = field->levelSections();
@@ -406,6 +423,11 @@ struct FrameRecord {
   double floorDraw = 0;     // ms
   long quads = 0;
   int bodies = 0;
+  int awake = 0;     // bodies awake after the frame, static ones aside
+  int contacts = 0;  // touching, after the frame
+  int pairs = 0;
+  b2Profile profile{};
+  double fieldStep = 0;  // ms, the field's own world step as Box2D timed it (wall clock)
   int objects = 0;       // the camera's children after the frame
   bool created = false;  // the creation queue had work at the start of the frame
   int removedObjects = 0;
@@ -429,7 +451,9 @@ struct RunFigures {
   double otherFramesMedian = 0;    // ms, the others
   int placed = 0;
   int frames = 0;
-  int diedAt = -1;  // the frame the game ended in, or -1
+  int diedAt = -1;  // the frame the first run ended in game over, or -1
+  int restarts = 0;  // runs ended in game over and started again at once
+  int floorIdle = 0;  // frames in which the field's world did not step (paused, game over), nor the floor's
   int paused = 0;   // frames after which the field was paused (resumed by the script)
   int unmirroredJoints = 0;
   int mirrorFaults = 0;    // frames after which the floor's world did not hold what the field's held
@@ -499,6 +523,9 @@ RunFigures runField(long density, const std::string& name) {
     before.take(camera);
     if (frame == 0) figures.objects = static_cast<long>(before.nodes.size());
     record.created = field->creationQueueLength() > 0;
+    // The field steps its world in every frame but those it spends paused or over; so does the floor.
+    const bool stepping = !field->isPaused() && !field->isGameOver();
+    if (!stepping) ++figures.floorIdle;
 
     g_quads = 0;
     g_countQuads = true;
@@ -508,6 +535,7 @@ RunFigures runField(long density, const std::string& name) {
     const std::int64_t fieldEnd = threadCpuNanoseconds();
     g_countQuads = false;
     record.field = static_cast<double>(fieldEnd - start) / 1e6;
+    record.fieldStep = stepping ? field->world()->GetProfile().step : 0.0;
     record.quads = g_quads;
 
     floor.follow(*field->world());
@@ -519,7 +547,8 @@ RunFigures runField(long density, const std::string& name) {
     }
     const float dt = KXPGameplaySettings::sharedInstance()->simulationTimeScale() * kFrame;
     const std::int64_t floorStart = threadCpuNanoseconds();
-    floor.step(dt, kVelocityIterations, kPositionIterations);
+    if (stepping) floor.step(dt, kVelocityIterations, kPositionIterations);
+    record.profile = floor.world().GetProfile();
     const std::int64_t physicsEnd = threadCpuNanoseconds();
     quads.draw(static_cast<int>(record.quads));
     view->swapBuffers();
@@ -530,6 +559,13 @@ RunFigures runField(long density, const std::string& name) {
     record.floorDraw = static_cast<double>(floorEnd - physicsEnd) / 1e6;
 
     record.bodies = field->world()->GetBodyCount();
+    for (b2Body* body = field->world()->GetBodyList(); body != nullptr; body = body->GetNext()) {
+      if (body->GetType() != b2_staticBody && body->IsAwake()) ++record.awake;
+    }
+    for (b2Contact* contact = field->world()->GetContactList(); contact != nullptr; contact = contact->GetNext()) {
+      if (contact->IsTouching()) ++record.contacts;
+      ++record.pairs;
+    }
     after.take(camera);
     record.objects = static_cast<int>(after.nodes.size());
     for (const auto& [key, count] : before.nodes) {
@@ -551,7 +587,13 @@ RunFigures runField(long density, const std::string& name) {
           camera->getPositionY(), c.x, c.y, field->inputController()->isAnyCharacterAlive(), field->isGameOver(),
           field->isPaused(), record.objects);
     }
-    if (field->isGameOver() && figures.diedAt < 0) figures.diedAt = frame;
+    if (field->isGameOver()) {
+      // The game-over overlay: the player starts again at once, from the start section.
+      if (figures.diedAt < 0) figures.diedAt = frame;
+      ++figures.restarts;
+      field->restartLevel(true);
+      runner.restart(field);
+    }
     if (field->isPaused()) {
       // The rest stop's overlay: the player goes on at once.
       ++figures.paused;
@@ -578,6 +620,20 @@ RunFigures runField(long density, const std::string& name) {
     if (after.nodes.count(key) == 0) figures.clearedNodes += count;
   }
 
+  if (!g_framesFile.empty()) {
+    if (FILE* out = std::fopen(g_framesFile.c_str(), "a")) {
+      for (size_t i = 0; i < records.size(); ++i) {
+        const FrameRecord& r = records[i];
+        std::fprintf(out, "%s %zu field %.3f physics %.3f quads %.3f drawn %ld bodies %d awake %d touching %d objects %d "
+                     "created %d removed %d pairs %d collide %.2f solve %.2f toi %.2f broad %.2f fieldstep %.3f\n",
+                     name.c_str(), i, r.field, r.floorPhysics, r.floorDraw, r.quads, r.bodies, r.awake, r.contacts,
+                     r.objects,
+                     r.created ? 1 : 0, r.removedNodes, r.pairs, r.profile.collide, r.profile.solve,
+                     r.profile.solveTOI, r.profile.broadphase, r.fieldStep);
+      }
+      std::fclose(out);
+    }
+  }
   figures.unmirroredJoints = floor.unmirroredJoints();
   figures.bodies = floor.bodiesMade();
 
@@ -711,7 +767,11 @@ void printSummary() {
                 spreadOf(runs, [](const RunFigures& r) { return r.clearMs * 1000.0 / std::max(1, r.clearedNodes); }),
                 "us");
     for (const RunFigures& run : runs) {
-      if (run.diedAt >= 0) std::printf("  a run ended in game over at frame %d\n", run.diedAt);
+      if (run.diedAt >= 0) {
+        std::printf("  a run ended in game over at frame %d; %d restarts in all (at once, from the start)\n", run.diedAt,
+                    run.restarts);
+      }
+      if (run.floorIdle > 0) std::printf("  %d frames without a step of the world (field and floor)\n", run.floorIdle);
       if (run.paused > 0) std::printf("  a run paused %d times (resumed at once)\n", run.paused);
       if (run.unmirroredJoints > 0) std::printf("  the floor lacked %d joints\n", run.unmirroredJoints);
       if (run.mirrorFaults > 0)
@@ -740,6 +800,7 @@ int main(int argc, char** argv) {
   std::string text;
   if (takeFlag(argc, argv, "script", text)) g_script = text != "0";
   if (takeFlag(argc, argv, "trace", text)) g_trace = std::max(0L, std::strtol(text.c_str(), nullptr, 10));
+  takeFlag(argc, argv, "frames-file", g_framesFile);
   initializeWithRepeatedMedians(argc, argv, 5);
   benchmark::RegisterBenchmark("BM_Field", BM_Field)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
   if (g_density > 1) {

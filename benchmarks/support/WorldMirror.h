@@ -204,12 +204,14 @@ class WorldMirror {
 
   static void update(b2Body& source, b2Body& into) {
     if (into.GetType() != source.GetType()) into.SetType(source.GetType());
+    // Before the mass: a body that turns has to have rotational inertia (an address reused by a body of
+    // fixed rotation would hand its zero inertia to one that turns).
+    if (into.IsFixedRotation() != source.IsFixedRotation()) into.SetFixedRotation(source.IsFixedRotation());
     updateFixtures(source, into);
     if (into.IsEnabled() != source.IsEnabled()) into.SetEnabled(source.IsEnabled());
     if (!(into.GetPosition() == source.GetPosition()) || into.GetAngle() != source.GetAngle()) {
       into.SetTransform(source.GetPosition(), source.GetAngle());
     }
-    if (into.IsFixedRotation() != source.IsFixedRotation()) into.SetFixedRotation(source.IsFixedRotation());
     if (into.IsBullet() != source.IsBullet()) into.SetBullet(source.IsBullet());
     if (into.IsSleepingAllowed() != source.IsSleepingAllowed()) into.SetSleepingAllowed(source.IsSleepingAllowed());
     if (into.GetGravityScale() != source.GetGravityScale()) into.SetGravityScale(source.GetGravityScale());

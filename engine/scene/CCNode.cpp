@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/actions/CCAction.h"
@@ -18,8 +19,11 @@ namespace cc {
 namespace {
 
 unsigned long long s_nextOrderOfArrival = 1;
+unsigned long long s_nextChildrenStamp = 1;
 
 constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.0f;
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The children as they stand, retained, for passes whose callbacks may change the array.
 class ChildSnapshot {
@@ -108,6 +112,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
   CCArray* children = getChildren();
   child->m_uSlotInParent = children->slotCount();
   children->addObject(child);
+  m_uChildrenStamp = s_nextChildrenStamp++;
   child->m_nZOrder = zOrder;
   child->m_uOrderOfArrival = s_nextOrderOfArrival++;
   child->setTag(tag);
@@ -130,6 +135,7 @@ void CCNode::removeChild(CCNode* child, bool cleanup) {
     // array closes its gaps before anyone reads it.
     const unsigned int slot = slotOfChild(child);
     if (slot != CC_INVALID_INDEX) m_pChildren->removeObjectInSlot(slot);
+    m_uChildrenStamp = s_nextChildrenStamp++;
   }
   child->release();
 }
@@ -194,6 +200,7 @@ void CCNode::sortAllChildren() {
     if (left->m_nZOrder != right->m_nZOrder) return left->m_nZOrder < right->m_nZOrder;
     return left->m_uOrderOfArrival < right->m_uOrderOfArrival;
   });
+  m_uChildrenStamp = s_nextChildrenStamp++;
   noteChildSlots();
 }
 
@@ -229,27 +236,35 @@ void CCNode::setUserObject(CCObject* userObject) {
 
 // ---- Properties
 
+// Objects place their nodes from their models in every frame, mostly at the place they already hold:
+// a value the node already has (to the bit, so that -0 and NaN stay what they were) keeps the
+// transform the node computed, instead of having it made again at the next visit.
 void CCNode::setPosition(const CCPoint& position) {
+  if (sameBits(m_obPosition.x, position.x) && sameBits(m_obPosition.y, position.y)) return;
   m_obPosition = position;
   setTransformDirty();
 }
 
 void CCNode::setRotation(float rotation) {
+  if (sameBits(m_fRotation, rotation)) return;
   m_fRotation = rotation;
   setTransformDirty();
 }
 
 void CCNode::setScale(float scale) {
+  if (sameBits(m_fScaleX, scale) && sameBits(m_fScaleY, scale)) return;
   m_fScaleX = m_fScaleY = scale;
   setTransformDirty();
 }
 
 void CCNode::setScaleX(float scaleX) {
+  if (sameBits(m_fScaleX, scaleX)) return;
   m_fScaleX = scaleX;
   setTransformDirty();
 }
 
 void CCNode::setScaleY(float scaleY) {
+  if (sameBits(m_fScaleY, scaleY)) return;
   m_fScaleY = scaleY;
   setTransformDirty();
 }

@@ -70,6 +70,10 @@ class CCNode : public CCObject {
   virtual int getZOrder() const { return m_nZOrder; }
   // Engine addition: the number that orders children of equal z.
   unsigned long long getOrderOfArrival() const { return m_uOrderOfArrival; }
+  // Changes whenever a child comes or goes or the children are sorted anew, to a number no node had
+  // before (0 while the node has had no child): whoever keeps something made from the children knows
+  // by one comparison that it still holds, where comparing the children one by one touches each.
+  unsigned long long childrenStamp() const { return m_uChildrenStamp; }
 
   void setTag(int tag) { m_nTag = tag; }
   int getTag() const { return m_nTag; }
@@ -212,6 +216,7 @@ class CCNode : public CCObject {
   bool m_bHasAdditionalTransform = false;
   bool m_bReorderChildDirty = false;
   unsigned long long m_uOrderOfArrival = 0;
+  unsigned long long m_uChildrenStamp = 0;
   // Where this node was last seen in its parent's child storage (a CCArray slot); checked before use.
   unsigned int m_uSlotInParent = 0;
 

@@ -183,6 +183,9 @@ void CCSprite::setColor(const ccColor3B& color) {
 }
 
 void CCSprite::setOpacity(unsigned char opacity) {
+  // The quad's colours only change with the colour, the opacity and the premultiplication, each of
+  // which makes them again: the same opacity again (images set theirs in every frame) changes nothing.
+  if (opacity == m_cOpacity) return;
   CCNodeRGBA::setOpacity(opacity);
   updateColor();
 }

@@ -1,5 +1,6 @@
 #include "model/catalogue/KXModelObjectImage.h"
 
+#include "engine/base/CCCachedCast.h"
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "model/core/KXPAttributeBoolean.h"
 #include "model/core/KXPAttributeFloat.h"
@@ -14,7 +15,8 @@ KXModelObjectImage::KXModelObjectImage(const std::string& className) : KXModelOb
 }
 
 KXModelSpriteContainer* KXModelObjectImage::image() const {
-  return dynamic_cast<KXModelSpriteContainer*>(m_image->spriteContainer());
+  // Asked by every playback of the image in every frame.
+  return cc::cachedDynamicCast<KXModelSpriteContainer>(m_image->spriteContainer());
 }
 
 float KXModelObjectImage::autohide() const { return m_autohide->value(); }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCCachedCast.h"
 #include "engine/base/CCRetained.h"
 #include "engine/sprites/CCSprite.h"
 #include "model/catalogue/KXModelObject.h"
@@ -58,7 +59,7 @@ void KXPScreenScene::update(float dt) {
   if (m_gameOver && m_camera != nullptr) {
     // Paused objects no longer update: their looping sounds still fade with the distance.
     for (CCObject* child : *m_camera->getChildren()) {
-      auto* object = dynamic_cast<KXPObjectAsset*>(child);
+      auto* object = cachedDynamicCast<KXPObjectAsset>(child);
       if (object != nullptr && (object->kind() == KXPObjectKindUnit || object->kind() == KXPObjectKindPowerup)) {
         object->updateLoopSound(dt);
       }
@@ -87,7 +88,7 @@ void KXPScreenScene::fixedUpdate(float dt) {
     CCNode* child = static_cast<CCNode*>(m_camera->getChildren()->objectAtIndex(i));
     CCRetained held(child);
     child->update(dt);
-    auto* object = dynamic_cast<KXPObject*>(child);
+    auto* object = cachedDynamicCast<KXPObject>(child);
     if (object == nullptr || object->getParent() != m_camera) continue;
     removeIfBehind(object, area);
     if (object->state() == KXPObjectStateRemoved) {
@@ -151,7 +152,7 @@ void KXPScreenScene::applyMagnet() {
   if (m_inputController == nullptr) return;
   const CCPoint centre = m_inputController->charactersCenter();
   for (CCObject* child : *m_camera->getChildren()) {
-    auto* object = dynamic_cast<KXPObjectAsset*>(child);
+    auto* object = cachedDynamicCast<KXPObjectAsset>(child);
     if (object == nullptr || object->kind() != KXPObjectKindPowerup || object->body() == nullptr) continue;
     const CCPoint position = object->getPosition();
     const float distance = position.getDistance(centre);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCCachedCast.h"
 #include "engine/director/CCDirector.h"
 #include "engine/menus/CCMenu.h"
 #include "model/catalogue/KXModelLevelSection.h"
@@ -421,7 +422,7 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
     return;
   }
   for (CCObject* child : *object->getChildren()) {
-    auto* held = dynamic_cast<KXPObject*>(child);
+    auto* held = cachedDynamicCast<KXPObject>(child);
     // It carries a taken power-up, which lives on until its effect ends.
     if (held != nullptr && held->kind() == KXPObjectKindPowerup && held->state() == KXPObjectStateMoving) return;
   }

@@ -111,13 +111,13 @@ void KXPAnimationObject::build(bool copySpawnerFlags) {
       }
       if ((object->kind() & KXPObjectKindPowerup) != 0) object->setAttachedToParent(true);
       object->retain();
-      m_nodes.push_back(Entry{model, object});
+      m_nodes.push_back(Entry{model, object, model->isClass(kParticlesClass)});
     } else if (KXModelObjectImage* image = dynamic_cast<KXModelObjectImage*>(model);
                image != nullptr && model->isClass(kImageClass)) {
       image->setStickToEdge(false);
       if (KXPObjectImage* node = KXPObjectImage::create(image, m_speed, m_animation->isLooped())) {
         node->retain();
-        m_nodes.push_back(Entry{model, node});
+        m_nodes.push_back(Entry{model, node, false});
       }
     }
   }
@@ -151,8 +151,13 @@ void KXPAnimationObject::measure() {
 bool KXPAnimationObject::holds(const Entry& entry) const { return entry.node->getParent() == this; }
 
 CCNode* KXPAnimationObject::nodeOf(const KXModelObject* model) const {
+  const Entry* entry = heldEntryOf(model);
+  return entry != nullptr ? entry->node : nullptr;
+}
+
+const KXPAnimationObject::Entry* KXPAnimationObject::heldEntryOf(const KXModelObject* model) const {
   for (const Entry& entry : m_nodes) {
-    if (entry.model == model) return holds(entry) ? entry.node : nullptr;
+    if (entry.model == model) return holds(entry) ? &entry : nullptr;
   }
   return nullptr;
 }
@@ -177,7 +182,8 @@ void KXPAnimationObject::update(float dt) {
     if (model == nullptr) continue;
     model->setAnimationTime(m_time);
     model->update(m_speed * dt);
-    if (CCNode* node = nodeOf(model)) node->update(model->isClass(kParticlesClass) ? dt : m_speed * dt);
+    // The kind was read when the node was made: no class name is compared in the frame.
+    if (const Entry* entry = heldEntryOf(model)) entry->node->update(entry->particles ? dt : m_speed * dt);
   }
 }
 

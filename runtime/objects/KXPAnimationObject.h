@@ -85,12 +85,14 @@ class KXPAnimationObject : public cc::CCNode, public KXPLayerZOrderSource {
   struct Entry {
     KXModelObject* model;  // not retained: the animation holds it
     cc::CCNode* node;      // retained; passed over once it is no longer a child of this node
+    bool particles;        // the model is a particles object: its node runs on the raw dt
   };
   bool holds(const Entry& entry) const;
   void build(bool copySpawnerFlags);
   void attach();
   void measure();
   cc::CCNode* nodeOf(const KXModelObject* model) const;
+  const Entry* heldEntryOf(const KXModelObject* model) const;  // null as nodeOf
   template <class Act>
   void forEachImage(Act act);
   void stopEmitters();

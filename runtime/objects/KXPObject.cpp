@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCCachedCast.h"
 #include "engine/base/CCRetained.h"
 #include "engine/director/CCDirector.h"
 #include "runtime/components/KXComponent.h"
@@ -92,7 +93,7 @@ void KXPObject::update(float dt) {
     CCNode* child = static_cast<CCNode*>(getChildren()->objectAtIndex(i));
     CCRetained held(child);
     child->update(dt);
-    if (const KXPObject* object = dynamic_cast<const KXPObject*>(child);
+    if (const KXPObject* object = cachedDynamicCast<const KXPObject>(child);
         object != nullptr && object->state() == KXPObjectStateRemoved) {
       removed.push_back(std::move(held));
     }

@@ -343,15 +343,24 @@ void KXPObjectAssetUnit::update(float dt) {
 
 // ---- logic objects
 
-void KXPObjectAssetUnit::queuePositionX(float value, const std::string& key) { m_queuedX = QueuedChange{value, key}; }
+void KXPObjectAssetUnit::queuePositionX(float value, const std::string& key) {
+  m_queuedX = QueuedChange{value, key};
+  m_anyQueued = true;
+}
 
-void KXPObjectAssetUnit::queuePositionY(float value, const std::string& key) { m_queuedY = QueuedChange{value, key}; }
+void KXPObjectAssetUnit::queuePositionY(float value, const std::string& key) {
+  m_queuedY = QueuedChange{value, key};
+  m_anyQueued = true;
+}
 
 void KXPObjectAssetUnit::queueRotation(float value, const std::string& key) {
   m_queuedRotation = QueuedChange{value, key};
+  m_anyQueued = true;
 }
 
 void KXPObjectAssetUnit::applyQueuedChanges() {
+  if (!m_anyQueued) return;
+  m_anyQueued = false;
   if (m_queuedX.key == kQueueNone && m_queuedY.key == kQueueNone && m_queuedRotation.key == kQueueNone) return;
   const CCPoint position = getPosition();
   const float x = changed(position.x, m_queuedX.value, m_queuedX.key);

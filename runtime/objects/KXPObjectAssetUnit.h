@@ -148,6 +148,7 @@ class KXPObjectAssetUnit : public KXPObjectAsset {
   QueuedChange m_queuedX;
   QueuedChange m_queuedY;
   QueuedChange m_queuedRotation;
+  bool m_anyQueued = false;  // a change was queued since the last apply: most frames have none
   // The controller this spawner listens to, compared with the existing one before it is told to
   // forget this unit (a field's controller may go before its objects); null while not listening.
   KXPInputController* m_listeningTo = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCCachedCast.h"
 #include "model/catalogue/KXModelObjectGroup.h"
 #include "model/core/KXModel.h"
 
@@ -23,10 +24,11 @@ float sortKey(const CCNode* node, bool alongY) {
 // What the objects on a layer play, in the layer's order, shared by the groups of that layer: each
 // group looks its few members up here rather than asking every object on the field what it plays
 // (on a crowded field, dozens of groups asking a thousand objects every step took a third of the
-// frame). Made again
-// whenever the layer's children are not the ones it was made from, each child told by its address
-// and its order of arrival (no two children of any node ever share one), so an object that took the
-// place of another is never mistaken for it. Addresses are only compared, never followed.
+// frame). Made again whenever the layer's children changed since it was made (the layer's children
+// stamp: a child came or went, or the children were sorted), so an object that took the place of
+// another is never mistaken for it; telling so by the stamp rather than by reading every child
+// again spares each group a walk over the whole layer in every step. The layer's address is only
+// compared, never followed, while its stamp says otherwise.
 class LayerIndex {
  public:
   static LayerIndex& of(const CCNode* layer) {
@@ -60,31 +62,18 @@ class LayerIndex {
   }
 
  private:
-  bool holds(const CCNode* layer) const {
-    if (layer != m_layer) return false;
-    const CCArray* children = layer->getChildren();
-    if (children->count() != m_children.size()) return false;
-    size_t i = 0;
-    for (const CCObject* child : *children) {
-      if (child != m_children[i] || static_cast<const CCNode*>(child)->getOrderOfArrival() != m_arrivals[i]) {
-        return false;
-      }
-      ++i;
-    }
-    return true;
-  }
+  // A node made at the address of a layer that is gone starts with stamp 0 and then takes only
+  // stamps never handed out before, so it matches only while both have never had a child.
+  bool holds(const CCNode* layer) const { return layer == m_layer && layer->childrenStamp() == m_stamp; }
 
   void rebuild(const CCNode* layer) {
     m_layer = layer;
-    m_children.clear();
-    m_arrivals.clear();
+    m_stamp = layer->childrenStamp();
     m_objects.clear();
     m_byModel.clear();
     for (CCObject* child : *layer->getChildren()) {
-      auto* object = dynamic_cast<KXPObject*>(child);
-      const auto position = static_cast<unsigned int>(m_children.size());
-      m_children.push_back(child);
-      m_arrivals.push_back(static_cast<const CCNode*>(child)->getOrderOfArrival());
+      auto* object = cachedDynamicCast<KXPObject>(child);
+      const auto position = static_cast<unsigned int>(m_objects.size());
       m_objects.push_back(object);
       if (object == nullptr) continue;
       if (const KXModel* played = object->model()) m_byModel[played].push_back(position);
@@ -92,8 +81,7 @@ class LayerIndex {
   }
 
   const CCNode* m_layer = nullptr;
-  std::vector<const CCObject*> m_children;
-  std::vector<unsigned long long> m_arrivals;
+  unsigned long long m_stamp = 0;
   std::vector<KXPObject*> m_objects;                                        // null for children that are no objects
   std::unordered_map<const KXModel*, std::vector<unsigned int>> m_byModel;  // an object plays one model for life
 };

@@ -7,6 +7,7 @@
 #include "engine/actions/CCFadeOut.h"
 #include "engine/actions/CCRepeat.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCCachedCast.h"
 #include "engine/scene/CCRGBAProtocol.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrame.h"
@@ -29,7 +30,7 @@ unsigned char opacityByte(float opacity) {
 template <class Visit>
 void forEachSpriteChild(CCNode* node, Visit visit) {
   for (CCObject* child : *node->getChildren()) {
-    if (CCSprite* sprite = dynamic_cast<CCSprite*>(child)) visit(sprite);
+    if (CCSprite* sprite = cachedDynamicCast<CCSprite>(child)) visit(sprite);
   }
 }
 
@@ -99,7 +100,7 @@ void KXPObjectImage::update(float dt) {
   if (!m_faded) {
     const unsigned char opacity = opacityByte(m_model->opacity(m_time, m_track) * m_fadeFactor);
     for (CCObject* child : *getChildren()) {
-      if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->setOpacity(opacity);
+      if (CCRGBAProtocol* rgba = cachedDynamicCast<CCRGBAProtocol>(child)) rgba->setOpacity(opacity);
     }
   }
 }

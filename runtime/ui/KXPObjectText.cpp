@@ -1,9 +1,8 @@
 #include "runtime/ui/KXPObjectText.h"
 
 #include <algorithm>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <cstdio>
+#include <string>
 
 #include "engine/actions/CCFadeTo.h"
 #include "engine/actions/CCRepeat.h"
@@ -27,6 +26,17 @@ T amountOf(const KXScoreValue<T>& value, const std::string& amount) {
   if (amount == "kScoreTotal") return value.total;
   return value.current;
 }
+
+// As a stream in the classic locale with fixed notation and no decimals writes it: a score label
+// shows its value in every frame, so no stream (and no locale) is made for it each time. Without
+// decimals nothing in the text depends on the locale.
+std::string wholeNumber(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+  return text;
+}
+
+std::string wholeNumber(int value) { return std::to_string(value); }
 
 }  // namespace
 
@@ -63,17 +73,9 @@ std::string KXPObjectText::scoreText(const KXModelObjectLabel& model) {
                                                          : scoreRecordForKey(world == "kGlobal" ? "" : world);
   const std::string type = model.scoreType();
   const std::string amount = model.amount();
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << std::fixed << std::setprecision(0);
-  if (type == "kScoreDistance") {
-    out << amountOf(record.distance, amount);
-  } else if (type == "kScorePoints") {
-    out << amountOf(record.points, amount);
-  } else {
-    out << amountOf(record.coins, amount);
-  }
-  return out.str();
+  if (type == "kScoreDistance") return wholeNumber(amountOf(record.distance, amount));
+  if (type == "kScorePoints") return wholeNumber(amountOf(record.points, amount));
+  return wholeNumber(amountOf(record.coins, amount));
 }
 
 void KXPObjectText::update(float dt) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CCArray.h"
@@ -220,6 +223,39 @@ TEST_F(CCNodeTest, ZOrderChangesAreSortedAtTheNextVisitByStoredZThenArrival) {
   EXPECT_EQ(drawOrder(root, &log), (std::vector<std::string>{"c", "a", "b", "d"}));
 }
 
+TEST_F(CCNodeTest, TheChildrenStampChangesWithEveryChangeOfTheChildrenAndOnlyThen) {
+  CCNode* root = CCNode::create();
+  CCNode* other = CCNode::create();
+  EXPECT_EQ(root->childrenStamp(), 0u);
+  std::vector<unsigned long long> seen = {0};
+  // Each step changes the children (true) or not (false); a change gives a stamp never seen before.
+  CCNode* a = CCNode::create();
+  CCNode* b = CCNode::create();
+  const std::pair<const char*, std::function<bool()>> steps[] = {
+      {"a child comes", [&] { root->addChild(a, 1); return true; }},
+      {"another comes", [&] { root->addChild(b, 2); return true; }},
+      {"the sort after the arrivals", [&] { root->sortAllChildren(); return true; }},
+      {"a sort of sorted children", [&] { root->sortAllChildren(); return false; }},
+      {"a z-order changes", [&] { root->reorderChild(b, 0); return false; }},
+      {"the sort that follows", [&] { root->sortAllChildren(); return true; }},
+      {"a stranger is not removed", [&] { root->removeChild(other, true); return false; }},
+      {"another node changes", [&] { other->addChild(CCNode::create()); return false; }},
+      {"a child goes", [&] { root->removeChild(a, true); return true; }},
+      {"the last child goes", [&] { root->removeAllChildren(); return true; }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    const unsigned long long before = root->childrenStamp();
+    const bool changes = step();
+    if (!changes) {
+      EXPECT_EQ(root->childrenStamp(), before);
+      continue;
+    }
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), root->childrenStamp()), seen.end());
+    seen.push_back(root->childrenStamp());
+  }
+}
+
 TEST_F(CCNodeTest, VisitDrawsNegativeZChildrenFirstThenItselfThenTheRestAndSkipsHiddenSubtrees) {
   Probe* root = Probe::make(&log, "root");
   Probe* behind = Probe::make(&log, "behind");
@@ -330,19 +366,31 @@ TEST_F(CCNodeTest, NodeToParentTransformFollowsTheAnchorRotationScaleAndPosition
       {"negative x scale mirrors", {0, 0}, 0, -2, 3, {0, 0}, false, {1, 1}, {-2, 3}},
       {"an ignored anchor places the lower left", {10, 20}, 0, 1, 1, {0.5f, 0.5f}, true, {0, 0}, {10, 20}},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    CCNode* node = CCNode::create();
-    node->setContentSize(CCSize(100, 50));
-    node->setAnchorPoint(test.anchor);
-    node->ignoreAnchorPointForPosition(test.ignoreAnchor);
-    node->setPosition(test.position);
-    node->setRotation(test.rotation);
-    node->setScaleX(test.scaleX);
-    node->setScaleY(test.scaleY);
-    const CCPoint got = CCPointApplyAffineTransform(test.local, node->nodeToParentTransform());
-    EXPECT_NEAR(got.x, test.expected.x, 1e-4);
-    EXPECT_NEAR(got.y, test.expected.y, 1e-4);
+  // Each case on a new node, and all of them one after another on one node whose transforms were
+  // made for the case before (a value it already holds keeps them; any other value remakes them).
+  CCNode* carried = CCNode::create();
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(test.name) + (pass == 0 ? " (new node)" : " (carried node)"));
+      CCNode* node = pass == 0 ? CCNode::create() : carried;
+      node->setContentSize(CCSize(100, 50));
+      node->setAnchorPoint(test.anchor);
+      node->ignoreAnchorPointForPosition(test.ignoreAnchor);
+      node->setPosition(test.position);
+      node->setRotation(test.rotation);
+      if (pass == 2 && test.scaleX == test.scaleY) {
+        node->setScale(test.scaleX);
+      } else {
+        node->setScaleX(test.scaleX);
+        node->setScaleY(test.scaleY);
+      }
+      const CCPoint got = CCPointApplyAffineTransform(test.local, node->nodeToParentTransform());
+      EXPECT_NEAR(got.x, test.expected.x, 1e-4);
+      EXPECT_NEAR(got.y, test.expected.y, 1e-4);
+      const CCPoint back = CCPointApplyAffineTransform(got, node->parentToNodeTransform());
+      EXPECT_NEAR(back.x, test.local.x, 1e-3);
+      EXPECT_NEAR(back.y, test.local.y, 1e-3);
+    }
   }
 }
 

@@ -406,6 +406,9 @@ TEST_F(UnitTest, QueuedChangesReplaceEachOtherPerSlotAndMoveTheBody) {
   EXPECT_NEAR(unit->body()->GetAngle(), -1.5707963f, 1e-5f);
   unit->update(0.0f);
   EXPECT_NEAR(unit->getPositionX(), 300.0f, 1e-3f) << "the node followed, and nothing was applied twice";
+  unit->queuePositionX(50.0f, KXPObjectAssetUnit::kQueueReplace);
+  unit->update(0.0f);
+  EXPECT_NEAR(inPoints(unit->body()).x, 50.0f, 1e-3f) << "a change queued after an apply is applied in turn";
 }
 
 // ---- bad input

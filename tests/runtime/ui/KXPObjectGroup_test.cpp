@@ -170,6 +170,24 @@ TEST_F(GroupTest, MembersAtTheSamePlaceKeepTheirLayerOrderFromUpdateToUpdate) {
   }
 }
 
+TEST_F(GroupTest, MembersAtTheSamePlaceFollowTheLayerOrderOnceTheLayerIsSorted) {
+  KXModelObjectGroup* model = groupModel(3);
+  KXPObject* a = place(m_members[0], 10.0f, 0.0f, 20000);
+  KXPObject* b = place(m_members[1], 10.0f, 0.0f, 20000);
+  KXPObject* c = place(m_members[2], 10.0f, 0.0f, 20000);
+  KXPObjectGroup* node = group(model);
+  m_layer->sortAllChildren();
+  node->update(0.0f);
+  EXPECT_EQ(c->getZOrder(), 10002);
+  // The sort puts the last one first on the layer: the tie goes the layer's new way.
+  m_layer->reorderChild(c, 5000);
+  m_layer->sortAllChildren();
+  node->update(0.0f);
+  EXPECT_EQ(c->getZOrder(), 5000);
+  EXPECT_EQ(a->getZOrder(), 5001);
+  EXPECT_EQ(b->getZOrder(), 5002);
+}
+
 TEST_F(GroupTest, MembersFollowTheLayerFromUpdateToUpdate) {
   KXModelObjectGroup* model = groupModel(2);
   KXPObjectGroup* node = group(model);
