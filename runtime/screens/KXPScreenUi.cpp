@@ -8,6 +8,8 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/textures/CCImage.h"
+#include "engine/textures/CCTexture2D.h"
 #include "engine/view/CCEGLView.h"
 #include "model/catalogue/KXModelAssetCharacter.h"
 #include "model/catalogue/KXModelObjectButton.h"
@@ -57,6 +59,7 @@ constexpr const char* kActionButton = "kInputControllerActionButton";
 constexpr int kActionButtonPressed = 11;
 constexpr int kActionButtonReleased = 12;
 constexpr int kFirstLoadingDraw = 10;
+constexpr int kLoadingCoverDraw = 3;  // two frames (33 ms at 60 a second) after the loading starts
 constexpr const char* kLoadingCover = "Default.png";
 
 // The target of on-screen game controls: it hands each press to the input controller shared at that
@@ -163,7 +166,12 @@ CCScene* KXPScreenUi::createLoadingScene(bool isStart) {
   return scene;
 }
 
-KXPScreenUi::~KXPScreenUi() { releaseWindowModeButtons(); }
+KXPScreenUi::~KXPScreenUi() {
+  releaseWindowModeButtons();
+  if (m_cover.valid()) {
+    if (CCImage* image = m_cover.get()) image->release();
+  }
+}
 
 // ---- initialisation
 
@@ -236,12 +244,42 @@ void KXPScreenUi::bindActionButtons() {
 void KXPScreenUi::setLoading(bool loading) {
   if (!loading || m_isLoading) return;
   m_isLoading = true;
-  addLoadingCover();
+  startLoadingCover();
+}
+
+void KXPScreenUi::startLoadingCover() {
+  CCFileUtils* files = CCFileUtils::sharedFileUtils();
+  if (!files->isFileExist(kLoadingCover)) return;
+  std::string bytes;
+  if (!files->getFileData(kLoadingCover, bytes)) {
+    debugLog("[KXPScreenUi] - loading cover \"%s\": the picture does not load; no cover", kLoadingCover);
+    return;
+  }
+  // Only the decoder runs on the worker: it touches no shared state, and writes its one line only for
+  // a picture that does not decode.
+  m_cover = std::async(std::launch::async, [bytes = std::move(bytes)]() -> CCImage* {
+    auto* image = new CCImage();
+    if (!image->initWithImageData(bytes.data(), bytes.size(), kLoadingCover)) {
+      image->release();
+      return nullptr;
+    }
+    return image;
+  });
 }
 
 void KXPScreenUi::addLoadingCover() {
-  if (!CCFileUtils::sharedFileUtils()->isFileExist(kLoadingCover)) return;
-  CCSprite* cover = CCSprite::create(kLoadingCover);
+  CCImage* image = m_cover.get();
+  CCTexture2D* texture = nullptr;
+  if (image != nullptr) {
+    texture = new CCTexture2D();
+    if (!texture->initWithImage(image)) {
+      texture->release();
+      texture = nullptr;
+    }
+    image->release();
+  }
+  CCSprite* cover = texture != nullptr ? CCSprite::createWithTexture(texture) : nullptr;
+  if (texture != nullptr) texture->release();
   if (cover == nullptr) {
     debugLog("[KXPScreenUi] - loading cover \"%s\": the picture does not load; no cover", kLoadingCover);
     return;
@@ -268,6 +306,7 @@ void KXPScreenUi::draw() {
   KXPScreen::draw();
   if (!m_isLoading) return;
   if (m_loadingDrawCount < kFirstLoadingDraw) ++m_loadingDrawCount;
+  if (m_cover.valid() && m_loadingDrawCount >= kLoadingCoverDraw) addLoadingCover();
   if (m_loadingDrawCount < kFirstLoadingDraw) return;
   if (dataLoader()) {
     // The loader may replace this scene or read the document anew.

@@ -2,11 +2,13 @@
 // KXPScreenUi: a menu, overlay or loading screen, built from a KXModelScreen.
 
 #include <functional>
+#include <future>
 #include <string>
 
 #include "runtime/screens/KXPScreen.h"
 
 namespace cc {
+class CCImage;
 class CCScene;
 }
 
@@ -105,7 +107,11 @@ class KXPScreenUi : public KXPScreen {
   void releaseWindowModeButtons();
   // The screen built anew from the model, its buttons bound as init binds them.
   void rebuildWithButtons(KXModelScreen* model);
-  // "Default.png", when it is there, centred and scaled to cover the whole frame (cropped on one axis).
+  // "Default.png", when it is there, is decoded on a worker thread from the moment the screen starts
+  // loading (decoding a picture of the window's size takes longer than a frame), and added at a fixed
+  // draw, centred and scaled to cover the whole frame (cropped on one axis); that draw waits for the
+  // decode only on a machine far slower than the frames.
+  void startLoadingCover();
   void addLoadingCover();
   // The shared input controller at the time of the press (the controller of the game field built
   // last), so that a button never calls a controller that went with its field.
@@ -116,6 +122,7 @@ class KXPScreenUi : public KXPScreen {
 
   bool m_isLoading = false;
   int m_loadingDrawCount = 0;
+  std::future<cc::CCImage*> m_cover;  // the decoding cover: a new image, or null when it does not decode
   KXPObjectButton* m_windowedButton = nullptr;    // a button of the screen's menus; retained
   KXPObjectButton* m_fullscreenButton = nullptr;  // a button of the screen's menus; retained
   bool m_buttonsEnabled = true;

@@ -122,8 +122,14 @@ TEST_F(UiScreenTest, TheLoadingCoverFillsTheFrameCroppingOneAxis) {
     ASSERT_NE(screen, nullptr);
     // On the stage, so that leaving it ends its timers and it goes.
     runningScene()->addChild(screen);
+    const unsigned int children = screen->getChildrenCount();
     LogCapture log;
     screen->setLoading(true);
+    // The picture decodes meanwhile; the third draw adds it.
+    step(1.0f / 60.0f);
+    step(1.0f / 60.0f);
+    EXPECT_EQ(screen->getChildrenCount(), children);
+    step(1.0f / 60.0f);
     EXPECT_EQ(log.count("scale X: 1.000000 Y: 1.000000"), 1u);
     CCSprite* cover = nullptr;
     for (CCObject* child : *screen->getChildren()) {
@@ -135,6 +141,28 @@ TEST_F(UiScreenTest, TheLoadingCoverFillsTheFrameCroppingOneAxis) {
     EXPECT_FLOAT_EQ(cover->getPositionY(), 320.0f);
     screen->removeFromParent();
   }
+  // A screen that goes before its cover is added lets go of the picture decoded for it.
+  KXPScreenUi* brief = KXPScreenUi::create();
+  runningScene()->addChild(brief);
+  brief->setLoading(true);
+  brief->removeFromParent();
+  step(0.0f);
+
+  // A picture that does not decode: one line, no cover, the loading goes on.
+  game().write("Default.png", "not a picture");
+  KXPScreenUi* damaged = KXPScreenUi::create();
+  runningScene()->addChild(damaged);
+  {
+    const unsigned int children = damaged->getChildrenCount();
+    LogCapture log;
+    damaged->setLoading(true);
+    for (int draw = 0; draw < 5; ++draw) step(1.0f / 60.0f);
+    EXPECT_EQ(log.count("loading cover \"Default.png\": the picture does not load; no cover"), 1u) << log.text();
+    EXPECT_EQ(damaged->getChildrenCount(), children);
+    EXPECT_TRUE(damaged->isLoading());
+  }
+  damaged->removeFromParent();
+
   // Without the file the loading screen has no cover and says nothing.
   std::remove(game().file("Default.png").c_str());
   KXPScreenUi* bare = KXPScreenUi::create();
