@@ -19,6 +19,15 @@ bool CCImage::initWithImageFile(const char* path) {
   return initWithImageData(contents.data(), contents.size(), files->fullPathForFilename(path).c_str());
 }
 
+CCImage* CCImage::decode(const std::string& bytes, const char* name) {
+  auto* image = new CCImage();
+  if (!image->initWithImageData(bytes.data(), bytes.size(), name)) {
+    image->release();
+    return nullptr;
+  }
+  return image;
+}
+
 bool CCImage::initWithImageData(const void* data, size_t size, const char* name) {
   m_pixels.clear();
   m_uWidth = m_uHeight = 0;

@@ -19,6 +19,9 @@ class CCImage : public CCObject {
   [[nodiscard]] bool initWithImageFile(const char* path);
   // The same for bytes in memory; name labels the log line.
   [[nodiscard]] bool initWithImageData(const void* data, size_t size, const char* name);
+  // A new image decoded from the bytes (the caller owns its one reference), or null with the line of
+  // initWithImageData. It touches no shared state, so large pictures can be decoded on a worker thread.
+  static CCImage* decode(const std::string& bytes, const char* name);
 
   unsigned int getWidth() const { return m_uWidth; }
   unsigned int getHeight() const { return m_uHeight; }

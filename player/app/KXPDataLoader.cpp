@@ -127,12 +127,7 @@ void KXPDataLoader::readAhead() {
   // The file ahead changes only when the controller has moved on: not while it stays inside a file.
   KXModelController* controller = KXModelController::sharedInstance();
   const KXModelLoaderState& state = controller->loaderState();
-  std::string position = state.currentClass();
-  position += '\n';
-  position += std::to_string(state.fileNumber());
-  position += '\n';
-  position += std::to_string(state.phase());
-  position += controller->isInsideFile() ? "\ninside" : "";
+  LoaderPosition position{state.currentClass(), state.fileNumber(), state.phase(), controller->isInsideFile()};
   if (position == m_aheadPosition) return;
   const std::string path = controller->fileAhead(kDataFolder);
   if (m_readAhead == nullptr || m_readAhead->path != path) dropReadAhead();
@@ -168,7 +163,7 @@ std::unique_ptr<CCPlistStream> KXPDataLoader::takeReadAhead(const std::string& p
 }
 
 void KXPDataLoader::dropReadAhead() {
-  m_aheadPosition.clear();
+  m_aheadPosition = LoaderPosition();
   if (m_readAhead == nullptr) return;
   if (m_readAhead->parsed.valid()) m_readAhead->parsed.wait();
   m_readAhead.reset();
@@ -262,13 +257,8 @@ void KXPDataLoader::startAtlasDecode(AtlasLoad& atlas) {
   if (texturePath.empty() || !files->isFileExist(texturePath) || !files->getFileData(texturePath, bytes)) return;
   // Only the decoder runs on the worker: it touches no shared state, and writes its one line only for
   // a picture that does not decode.
-  atlas.texture = std::async(std::launch::async, [bytes = std::move(bytes), texturePath]() -> CCImage* {
-    auto* image = new CCImage();
-    if (!image->initWithImageData(bytes.data(), bytes.size(), texturePath.c_str())) {
-      image->release();
-      return nullptr;
-    }
-    return image;
+  atlas.texture = std::async(std::launch::async, [bytes = std::move(bytes), texturePath] {
+    return CCImage::decode(bytes, texturePath.c_str());
   });
 }
 

@@ -82,6 +82,18 @@ class KXPDataLoader {
   // document's last file and when the loader starts over.
   class Worker;
 
+  // Where the controller stands in the document: the file ahead changes only when this does.
+  struct LoaderPosition {
+    std::string className;
+    int fileNumber = -1;  // none yet
+    int phase = -1;
+    bool insideFile = false;
+    bool operator==(const LoaderPosition& other) const {
+      return fileNumber == other.fileNumber && phase == other.phase && insideFile == other.insideFile &&
+             className == other.className;
+    }
+  };
+
   void readAhead();
   // The file read ahead for the path, once it is parsed; null when another (or none) was read ahead.
   std::unique_ptr<cc::CCPlistStream> takeReadAhead(const std::string& path);
@@ -101,7 +113,7 @@ class KXPDataLoader {
   Stage m_stage = Stage::kDocument;
   std::unique_ptr<Worker> m_worker;
   std::unique_ptr<ReadAhead> m_readAhead;
-  std::string m_aheadPosition;       // where the controller stood when the file ahead was last looked for
+  LoaderPosition m_aheadPosition;    // where the controller stood when the file ahead was last looked for
   std::vector<AtlasLoad> m_atlases;  // in registration order
   size_t m_nextDecode = 0;           // the next atlas whose texture is to be decoded
   size_t m_nextAtlas = 0;            // the next atlas whose frames are to be added

@@ -257,14 +257,8 @@ void KXPScreenUi::startLoadingCover() {
   }
   // Only the decoder runs on the worker: it touches no shared state, and writes its one line only for
   // a picture that does not decode.
-  m_cover = std::async(std::launch::async, [bytes = std::move(bytes)]() -> CCImage* {
-    auto* image = new CCImage();
-    if (!image->initWithImageData(bytes.data(), bytes.size(), kLoadingCover)) {
-      image->release();
-      return nullptr;
-    }
-    return image;
-  });
+  m_cover = std::async(std::launch::async,
+                       [bytes = std::move(bytes)] { return CCImage::decode(bytes, kLoadingCover); });
 }
 
 void KXPScreenUi::addLoadingCover() {

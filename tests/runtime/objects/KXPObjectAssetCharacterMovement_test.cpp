@@ -29,16 +29,8 @@ const b2Vec2 kGravity(0.0f, -50.0f);
 constexpr float kGroundTop = 110.0f;
 constexpr float kStandingY = 130.0f;
 
-class CharacterMovementTest : public RuntimeTest {
+class CharacterMovementTest : public FieldObjectTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    KXPGameplaySettings::sharedInstance()->setVelocityScale(1.0f);
-  }
-  void TearDown() override {
-    KXPSettingsController::purgeSharedInstance();
-    RuntimeTest::TearDown();
-  }
   static KXPGameplaySettings* settings() { return KXPGameplaySettings::sharedInstance(); }
   static ProbeAsset* groundOn(SmallField& field) {
     return platformOn(field, CCPoint(300.0f, kGroundTop - 10.0f), 600.0f, 20.0f);

@@ -39,19 +39,13 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 const b2Vec2 kGravity(0.0f, -50.0f);
 
-class CharacterTest : public RuntimeTest {
+class CharacterTest : public FieldObjectTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    // Bodies keep their velocity from one frame to the next.
-    KXPGameplaySettings::sharedInstance()->setVelocityScale(1.0f);
-  }
   void TearDown() override {
     // Only a row this test changed: the others keep their makers.
     if (m_unitsStoodIn) KXPObjectAssetFactory::replaceMaker(KXModelObjectAssetUnit::kClassName, m_unitMaker);
     m_unitsStoodIn = false;
-    KXPSettingsController::purgeSharedInstance();
-    RuntimeTest::TearDown();
+    FieldObjectTest::TearDown();
   }
   // Units become plain asset objects, as the bullet spawner needs one.
   void standInForUnits() {

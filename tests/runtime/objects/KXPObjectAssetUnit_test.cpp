@@ -40,17 +40,8 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 const b2Vec2 kGravity(0.0f, -50.0f);
 
-class UnitTest : public RuntimeTest {
+class UnitTest : public FieldObjectTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    // Bodies keep their velocity from one frame to the next.
-    KXPGameplaySettings::sharedInstance()->setVelocityScale(1.0f);
-  }
-  void TearDown() override {
-    KXPSettingsController::purgeSharedInstance();
-    RuntimeTest::TearDown();
-  }
 
   // A one-image animation that lasts long enough not to end during a test.
   static KXModelAnimation* longAnimation() {

@@ -9,10 +9,22 @@
 #include "model/catalogue/KXModelSound.h"
 #include "model/core/KXModelController.h"
 #include "model/core/KXPAttributeSound.h"
+#include "runtime/flow/KXPGameplaySettings.h"
+#include "services/progress/KXPSettingsController.h"
 
 using namespace cc;
 
 namespace runtime_testing {
+
+void FieldObjectTest::SetUp() {
+  RuntimeTest::SetUp();
+  KXPGameplaySettings::sharedInstance()->setVelocityScale(1.0f);
+}
+
+void FieldObjectTest::TearDown() {
+  KXPSettingsController::purgeSharedInstance();
+  RuntimeTest::TearDown();
+}
 
 FieldCamera* FieldCamera::create() {
   FieldCamera* camera = new FieldCamera();

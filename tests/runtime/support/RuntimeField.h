@@ -13,12 +13,21 @@
 #include "runtime/field/KXPPhysicsWorld.h"
 #include "runtime/objects/KXPObjectAsset.h"
 #include "runtime/objects/KXPObjectHolders.h"
+#include "tests/runtime/support/RuntimeTestSupport.h"
 
 class KXModelAssetObstacle;
 class KXModelObjectAssetUnit;
 class KXModelSound;
 
 namespace runtime_testing {
+
+// A fixture for objects on a small field: bodies keep their velocity from one frame to the next, and
+// the saved progress the objects read goes with the test.
+class FieldObjectTest : public RuntimeTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
 
 // The field's camera as objects see it: the node that carries them and marks the field's layer.
 class FieldCamera : public cc::CCNode, public KXPFieldLayer {
