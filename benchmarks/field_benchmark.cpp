@@ -4,12 +4,16 @@
 // (examples/lantern-run, read as the player reads it) for a number of frames, and the same field made
 // denser: each of its level sections holds, besides its own objects, density - 1 copies of them
 // stacked above the runner's lane and shifted along it (the runner itself and the mirrors, each of
-// which draws the whole field once more, are not copied; copied portals pair among themselves). The
-// runner jumps by a script of places in each section (--script=0 leaves it alone; --trace=N writes
-// where it is every N frames, for whoever changes the script). A run that ends in game over (the
-// script does not carry the runner over the bridge's river and its moths, and the copies' glooms
-// catch it in the dense field) starts again at once from the start section, as a player would press
-// restart. Kinds of objects the runtime does not build yet are stood in for, as the program says when
+// which draws the whole field once more, are not copied; copied portals pair among themselves). Each
+// copy is a lane of its own: its fixtures collide only with one another (a filter category of the
+// copy's), since the copies, 30 points apart, overlap: one copy's glooms and crates would otherwise
+// lie inside the ground of the copies above, squeezed between two bodies that do not move, which
+// Box2D's continuous collision sub-steps every step without end (5 to 7 ms a step, the floor's
+// world alone, in the sections where it happens). The runner jumps by a script of places in each
+// section (--script=0 leaves it alone; --trace=N writes where it is every N frames, for whoever
+// changes the script). A run that ends in game over (the script does not carry the runner over the
+// bridge's river and its moths) starts again at once from the start section, as a player would
+// press restart. Kinds of objects the runtime does not build yet are stood in for, as the program says when
 // it starts (StandIn below).
 //
 // Each frame is the director's fixed frame of 1/60 s (the field's update, its one physics step, the
@@ -139,6 +143,33 @@ struct Document {
   int placed = 0;  // object models in the field's sections
 };
 
+// The copy each copied object model belongs to (1 .. density - 1); the originals are not in it.
+std::map<const KXModel*, int> g_copyOf;
+
+// A copy's filter category: a bit of its own from the third on (the first is Box2D's default, which
+// the originals keep; the second is the characters'), the same bit again for copies 14 apart.
+uint16 copyCategory(int copy) { return static_cast<uint16>(1u << (2 + (copy - 1) % 14)); }
+
+// Gives the fixtures of every copied object's body its copy's category and mask, so that copies
+// collide only within themselves. Run between frames, outside the timing: a body made in a frame
+// steps once with the default filter.
+void separateCopies(b2World& world) {
+  for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    const auto* owner = reinterpret_cast<const KXPObjectAsset*>(body->GetUserData().pointer);
+    if (owner == nullptr) continue;
+    const auto found = g_copyOf.find(owner->model());
+    if (found == g_copyOf.end()) continue;
+    const uint16 category = copyCategory(found->second);
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+      b2Filter filter = fixture->GetFilterData();
+      if (filter.categoryBits == category && filter.maskBits == category) continue;
+      filter.categoryBits = category;
+      filter.maskBits = category;
+      fixture->SetFilterData(filter);
+    }
+  }
+}
+
 // Each section of the field gets density - 1 copies of its objects and linkers. A copy is made as the
 // editor copies a section (the section's clone: groups hold the copies, linkers join them), then its
 // objects move into the original section, offset, and the copied section goes.
@@ -180,6 +211,7 @@ void densify(KXModelScreenScene* field, long density) {
           }
         }
         section->addChild(object);
+        g_copyOf[object] = static_cast<int>(copyIndex);
       }
       for (cc::CCObject* linker : *const_cast<cc::CCArray*>(copy->childLinkers())) {
         if (auto* link = dynamic_cast<KXModelLinker*>(linker)) section->addChildLinker(link);
@@ -194,6 +226,7 @@ void densify(KXModelScreenScene* field, long density) {
 bool loadDocument(long density, Document& document) {
   KXModelController* controller = KXModelController::sharedInstance();
   controller->clean();
+  g_copyOf.clear();
   controller->setAutoRefresh(false, true);
   while (!controller->loadNext("data")) {
   }
@@ -527,6 +560,7 @@ RunFigures runField(long density, const std::string& name) {
     const bool stepping = !field->isPaused() && !field->isGameOver();
     if (!stepping) ++figures.floorIdle;
 
+    separateCopies(*field->world());
     g_quads = 0;
     g_countQuads = true;
     const std::int64_t start = threadCpuNanoseconds();
@@ -677,6 +711,7 @@ RunFigures runField(long density, const std::string& name) {
   director->reset();
   cc::CCPoolManager::sharedPoolManager()->finalize();
   KXModelController::sharedInstance()->clean();
+  g_copyOf.clear();
   (void)name;
   return figures;
 }
