@@ -38,9 +38,12 @@ class LayerIndex {
   }
 
   // The objects on the layer playing one of the models (and the characters when asked), in the
-  // layer's order, each once.
-  std::vector<KXPObject*> objectsPlaying(const CCArray* models, bool characters) const {
-    std::vector<unsigned int> positions;
+  // layer's order, each once, in place of what objects held.
+  void objectsPlaying(const CCArray* models, bool characters, std::vector<KXPObject*>& objects) {
+    // Kept from one call to the next: every group asks in every step, and the lists would otherwise be
+    // allocated and grown anew each time.
+    std::vector<unsigned int>& positions = m_positions;
+    positions.clear();
     for (const CCObject* model : *models) {
       const auto found = m_byModel.find(static_cast<const KXModel*>(model));
       if (found != m_byModel.end()) positions.insert(positions.end(), found->second.begin(), found->second.end());
@@ -55,10 +58,8 @@ class LayerIndex {
     }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    std::vector<KXPObject*> objects;
-    objects.reserve(positions.size());
+    objects.clear();
     for (const unsigned int position : positions) objects.push_back(m_objects[position]);
-    return objects;
   }
 
  private:
@@ -84,6 +85,7 @@ class LayerIndex {
   unsigned long long m_stamp = 0;
   std::vector<KXPObject*> m_objects;                                        // null for children that are no objects
   std::unordered_map<const KXModel*, std::vector<unsigned int>> m_byModel;  // an object plays one model for life
+  std::vector<unsigned int> m_positions;                                    // objectsPlaying's scratch
 };
 
 }  // namespace
@@ -105,7 +107,8 @@ void KXPObjectGroup::update(float dt) {
   CCNode* field = layer();
   if (field == nullptr) return;
 
-  std::vector<KXPObject*> members = LayerIndex::of(field).objectsPlaying(m_model->objects(), m_model->hasCharacter());
+  std::vector<KXPObject*>& members = m_members;
+  LayerIndex::of(field).objectsPlaying(m_model->objects(), m_model->hasCharacter(), members);
   members.erase(std::remove(members.begin(), members.end(), this), members.end());
   int lowest = kDepthCeiling;
   for (const KXPObject* member : members) lowest = std::min(lowest, member->getZOrder());
