@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -68,10 +69,17 @@ class LayerIndex {
   bool holds(const CCNode* layer) const { return layer == m_layer && layer->childrenStamp() == m_stamp; }
 
   void rebuild(const CCNode* layer) {
+    // On the same layer the lists are emptied, not dropped: the layer's children change in most steps
+    // (a group's sorting is one change), and freeing and growing every list again each time cost more
+    // than the walk itself. A model no object plays any longer keeps an empty list, which finds nothing.
+    if (layer != m_layer) {
+      m_byModel.clear();
+    } else {
+      for (auto& entry : m_byModel) entry.second.clear();
+    }
     m_layer = layer;
     m_stamp = layer->childrenStamp();
     m_objects.clear();
-    m_byModel.clear();
     for (CCObject* child : *layer->getChildren()) {
       auto* object = cachedDynamicCast<KXPObject>(child);
       const auto position = static_cast<unsigned int>(m_objects.size());
@@ -79,7 +87,16 @@ class LayerIndex {
       if (object == nullptr) continue;
       if (const KXModel* played = object->model()) m_byModel[played].push_back(position);
     }
+    // The empty lists go once they outnumber the layer's objects, so that the models of fields long
+    // gone (whose addresses new models may take) do not pile up.
+    if (m_byModel.size() > 2 * m_objects.size() + kKeptEmptyLists) {
+      for (auto entry = m_byModel.begin(); entry != m_byModel.end();) {
+        entry = entry->second.empty() ? m_byModel.erase(entry) : std::next(entry);
+      }
+    }
   }
+
+  static constexpr size_t kKeptEmptyLists = 64;
 
   const CCNode* m_layer = nullptr;
   unsigned long long m_stamp = 0;
