@@ -421,14 +421,11 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
       kind == KXPObjectKindGroup) {
     return;
   }
-  for (CCObject* child : *object->getChildren()) {
-    auto* held = cachedDynamicCast<KXPObject>(child);
-    // It carries a taken power-up, which lives on until its effect ends.
-    if (held != nullptr && held->kind() == KXPObjectKindPowerup && held->state() == KXPObjectStateMoving) return;
-  }
+  if (!area.back && !area.sides) return;
   const CCRect bounds = object->boundsInLayer();
   const CCPoint middle(bounds.getMidX(), bounds.getMidY());
-  for (int edge = 0; edge < 3; ++edge) {
+  bool behind = false;
+  for (int edge = 0; edge < 3 && !behind; ++edge) {
     if (edge == 1 ? !area.back : !area.sides) continue;
     const CCPoint probe(area.probes[edge].x * bounds.size.width / 2.0f,
                         area.probes[edge].y * bounds.size.height / 2.0f);
@@ -436,12 +433,18 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
     float t = 0.0f;
     // s runs from the near end of the probe (0) to its far end (1): beyond 1, the whole probe lies
     // past the edge.
-    if (ccpLineIntersect(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1], &s, &t) &&
-        s > 1.0f) {
-      object->setState(KXPObjectStateRemoved);
-      return;
-    }
+    behind = ccpLineIntersect(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1], &s, &t) &&
+             s > 1.0f;
   }
+  if (!behind) return;
+  // The children only once the object is behind (few are, in a step): walking every object's children
+  // in every step cost more than the test of its place.
+  for (CCObject* child : *object->getChildren()) {
+    auto* held = cachedDynamicCast<KXPObject>(child);
+    // It carries a taken power-up, which lives on until its effect ends.
+    if (held != nullptr && held->kind() == KXPObjectKindPowerup && held->state() == KXPObjectStateMoving) return;
+  }
+  object->setState(KXPObjectStateRemoved);
 }
 
 // ---- teleports and mirrors

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -38,9 +39,12 @@ class LayerIndex {
   }
 
   // The objects on the layer playing one of the models (and the characters when asked), in the
-  // layer's order, each once.
-  std::vector<KXPObject*> objectsPlaying(const CCArray* models, bool characters) const {
-    std::vector<unsigned int> positions;
+  // layer's order, each once, in place of what objects held.
+  void objectsPlaying(const CCArray* models, bool characters, std::vector<KXPObject*>& objects) {
+    // Kept from one call to the next: every group asks in every step, and the lists would otherwise be
+    // allocated and grown anew each time.
+    std::vector<unsigned int>& positions = m_positions;
+    positions.clear();
     for (const CCObject* model : *models) {
       const auto found = m_byModel.find(static_cast<const KXModel*>(model));
       if (found != m_byModel.end()) positions.insert(positions.end(), found->second.begin(), found->second.end());
@@ -55,10 +59,8 @@ class LayerIndex {
     }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    std::vector<KXPObject*> objects;
-    objects.reserve(positions.size());
+    objects.clear();
     for (const unsigned int position : positions) objects.push_back(m_objects[position]);
-    return objects;
   }
 
  private:
@@ -67,10 +69,17 @@ class LayerIndex {
   bool holds(const CCNode* layer) const { return layer == m_layer && layer->childrenStamp() == m_stamp; }
 
   void rebuild(const CCNode* layer) {
+    // On the same layer the lists are emptied, not dropped: the layer's children change in most steps
+    // (a group's sorting is one change), and freeing and growing every list again each time cost more
+    // than the walk itself. A model no object plays any longer keeps an empty list, which finds nothing.
+    if (layer != m_layer) {
+      m_byModel.clear();
+    } else {
+      for (auto& entry : m_byModel) entry.second.clear();
+    }
     m_layer = layer;
     m_stamp = layer->childrenStamp();
     m_objects.clear();
-    m_byModel.clear();
     for (CCObject* child : *layer->getChildren()) {
       auto* object = cachedDynamicCast<KXPObject>(child);
       const auto position = static_cast<unsigned int>(m_objects.size());
@@ -78,12 +87,22 @@ class LayerIndex {
       if (object == nullptr) continue;
       if (const KXModel* played = object->model()) m_byModel[played].push_back(position);
     }
+    // The empty lists go once they outnumber the layer's objects, so that the models of fields long
+    // gone (whose addresses new models may take) do not pile up.
+    if (m_byModel.size() > 2 * m_objects.size() + kKeptEmptyLists) {
+      for (auto entry = m_byModel.begin(); entry != m_byModel.end();) {
+        entry = entry->second.empty() ? m_byModel.erase(entry) : std::next(entry);
+      }
+    }
   }
+
+  static constexpr size_t kKeptEmptyLists = 64;
 
   const CCNode* m_layer = nullptr;
   unsigned long long m_stamp = 0;
   std::vector<KXPObject*> m_objects;                                        // null for children that are no objects
   std::unordered_map<const KXModel*, std::vector<unsigned int>> m_byModel;  // an object plays one model for life
+  std::vector<unsigned int> m_positions;                                    // objectsPlaying's scratch
 };
 
 }  // namespace
@@ -105,7 +124,8 @@ void KXPObjectGroup::update(float dt) {
   CCNode* field = layer();
   if (field == nullptr) return;
 
-  std::vector<KXPObject*> members = LayerIndex::of(field).objectsPlaying(m_model->objects(), m_model->hasCharacter());
+  std::vector<KXPObject*>& members = m_members;
+  LayerIndex::of(field).objectsPlaying(m_model->objects(), m_model->hasCharacter(), members);
   members.erase(std::remove(members.begin(), members.end(), this), members.end());
   int lowest = kDepthCeiling;
   for (const KXPObject* member : members) lowest = std::min(lowest, member->getZOrder());

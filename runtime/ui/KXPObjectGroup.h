@@ -2,6 +2,8 @@
 // KXPObjectGroup: keeps the objects of a KXModelObjectGroup on the game field in depth order by their
 // position.
 
+#include <vector>
+
 #include "runtime/objects/KXPObject.h"
 
 class KXModelObjectGroup;
@@ -27,4 +29,6 @@ class KXPObjectGroup : public KXPObject {
   explicit KXPObjectGroup(KXModelObjectGroup* model) : m_model(model) {}
 
   KXModelObjectGroup* m_model;  // not retained: the controller keeps it until clean
+  // The step's members, kept from one step to the next to spare an allocation in every step.
+  std::vector<KXPObject*> m_members;
 };
