@@ -204,17 +204,23 @@ class CCNode : public CCObject {
   int m_nTag = kCCNodeTagInvalid;
   CCNode* m_pParent = nullptr;             // not retained
   mutable CCArray* m_pChildren = nullptr;  // made on first use; null while the node never had any
-  CCObject* m_pUserObject = nullptr;
-  void* m_pUserData = nullptr;
 
  private:
+  // Every visit reads the visibility, z, children, the cached transform and these flags of each node:
+  // declared together so that they share as few cache lines as they can.
   CCAffineTransform m_sTransform;
-  CCAffineTransform m_sInverse;
-  CCAffineTransform m_sAdditionalTransform;
   bool m_bTransformDirty = true;
   bool m_bInverseDirty = true;
   bool m_bHasAdditionalTransform = false;
   bool m_bReorderChildDirty = false;
+
+ protected:
+  CCObject* m_pUserObject = nullptr;
+  void* m_pUserData = nullptr;
+
+ private:
+  CCAffineTransform m_sInverse;
+  CCAffineTransform m_sAdditionalTransform;
   unsigned long long m_uOrderOfArrival = 0;
   unsigned long long m_uChildrenStamp = 0;
   // Where this node was last seen in its parent's child storage (a CCArray slot); checked before use.
