@@ -54,6 +54,7 @@
 #include "benchmarks/support/HandWrittenQuads.h"
 #include "benchmarks/support/MedianReporter.h"
 #include "benchmarks/support/Options.h"
+#include "benchmarks/support/Window.h"
 #include "benchmarks/support/WorldMirror.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/CCArray.h"
@@ -844,13 +845,9 @@ int main(int argc, char** argv) {
 
   // The field logs its streaming every frame.
   setDebugOutputSink([](const char*) {});
-  cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
-  if (!view->isOpenGLReady()) {
-    std::fprintf(stderr, "field_benchmark: needs a display with OpenGL 2.1 (try xvfb-run)\n");
+  if (openBenchmarkWindow("field_benchmark", hand_written_quads::kWidth, hand_written_quads::kHeight) == nullptr) {
     return 1;
   }
-  cc::CCDirector::sharedDirector()->setOpenGLView(view);
-  view->setFrameSize(hand_written_quads::kWidth, hand_written_quads::kHeight);
   // Sounds are loaded and played as usual, never mixed: nothing depends on a sound device.
   cc::AudioEngine::useNullBackend(true);
 
@@ -872,7 +869,6 @@ int main(int argc, char** argv) {
       [] { return KXPSettingsController::sharedInstance()->selectedCharacter(); });
   KXModelSound::setMuteSources([] { return false; }, [] { return false; });
 
-  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   for (const std::string& modelClass : installStandIns()) {
     std::printf("stood in for (not built yet): %s\n", modelClass.c_str());
   }

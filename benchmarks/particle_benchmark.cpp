@@ -16,13 +16,13 @@
 
 #include "benchmarks/support/MedianReporter.h"
 #include "benchmarks/support/Options.h"
+#include "benchmarks/support/Window.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCDirector.h"
 #include "engine/gl/CCGL.h"
 #include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/scene/CCScene.h"
 #include "engine/textures/CCTexture2D.h"
-#include "engine/view/CCEGLView.h"
 #include "platform/DebugLog.h"
 
 namespace {
@@ -146,14 +146,7 @@ int main(int argc, char** argv) {
       ->Iterations(frames)
       ->Unit(benchmark::kMillisecond);
   setDebugOutputSink([](const char*) {});
-  cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
-  if (!view->isOpenGLReady()) {
-    std::fprintf(stderr, "particle_benchmark: needs a display with OpenGL 2.1 (try xvfb-run)\n");
-    return 1;
-  }
-  cc::CCDirector::sharedDirector()->setOpenGLView(view);
-  view->setFrameSize(kWidth, kHeight);
-  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  if (openBenchmarkWindow("particle_benchmark", kWidth, kHeight) == nullptr) return 1;
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double drawn = reporter.cpuTime("BM_ParticlesTickAndDraw");

@@ -17,13 +17,13 @@
 #include "benchmarks/support/HandWrittenQuads.h"
 #include "benchmarks/support/MedianReporter.h"
 #include "benchmarks/support/Options.h"
+#include "benchmarks/support/Window.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/director/CCDirector.h"
 #include "engine/gl/CCGL.h"
 #include "engine/scene/CCScene.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrame.h"
-#include "engine/view/CCEGLView.h"
 
 namespace {
 
@@ -77,14 +77,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_EngineSprites", BM_EngineSprites)->Arg(count)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_HandWrittenQuads", BM_HandWrittenQuads)->Arg(count)->Unit(benchmark::kMillisecond);
   }
-  cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
-  if (!view->isOpenGLReady()) {
-    std::fprintf(stderr, "sprite_draw_benchmark: needs a display with OpenGL 2.1 (try xvfb-run)\n");
-    return 1;
-  }
-  cc::CCDirector::sharedDirector()->setOpenGLView(view);
-  view->setFrameSize(kWidth, kHeight);
-  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  if (openBenchmarkWindow("sprite_draw_benchmark", kWidth, kHeight) == nullptr) return 1;
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nCPU time per frame (ms): engine, hand-written, engine / hand-written\n");

@@ -131,17 +131,26 @@ void useCircle(KXModelAsset& asset, const KXModelSpriteContainer* container) {
   DocumentBuilder::changed(asset, *asset.collisionShapeAttribute());
 }
 
+// The bounding box of a shape's points, which must have one.
+struct Box {
+  float left, right, bottom, top;
+};
+Box boxOf(const KXModelPolygon& shape) {
+  Box box{shape.pointAt(0).x, shape.pointAt(0).x, shape.pointAt(0).y, shape.pointAt(0).y};
+  for (const cc::CCPoint& point : shape.points()) {
+    box.left = std::min(box.left, point.x);
+    box.right = std::max(box.right, point.x);
+    box.bottom = std::min(box.bottom, point.y);
+    box.top = std::max(box.top, point.y);
+  }
+  return box;
+}
+
 // The lower part of a shape's bounding box, as tall as that fraction of it: what stays of a runner
 // that slides.
 void lowerPartOf(const KXModelPolygon& shape, float fraction, KXModelPolygon& into) {
   if (shape.isEmpty()) fail("a shape without points has no lower part");
-  float left = shape.pointAt(0).x, right = left, bottom = shape.pointAt(0).y, top = bottom;
-  for (const cc::CCPoint& point : shape.points()) {
-    left = std::min(left, point.x);
-    right = std::max(right, point.x);
-    bottom = std::min(bottom, point.y);
-    top = std::max(top, point.y);
-  }
+  const auto [left, right, bottom, top] = boxOf(shape);
   const float height = (top - bottom) * fraction;
   into.clearPoints();
   into.makeShape(cc::CCSize(right - left, height), cc::CCPoint(-(left + right) / 2, -(bottom + height / 2)));
@@ -153,13 +162,7 @@ void lowerPartOf(const KXModelPolygon& shape, float fraction, KXModelPolygon& in
 // edge; cut corners glide over the seams.
 void cutCorners(KXModelPolygon& shape) {
   if (shape.isEmpty()) fail("a shape without points has no corners to cut");
-  float left = shape.pointAt(0).x, right = left, bottom = shape.pointAt(0).y, top = bottom;
-  for (const cc::CCPoint& point : shape.points()) {
-    left = std::min(left, point.x);
-    right = std::max(right, point.x);
-    bottom = std::min(bottom, point.y);
-    top = std::max(top, point.y);
-  }
+  const auto [left, right, bottom, top] = boxOf(shape);
   const float cut = std::min(right - left, top - bottom) * 0.2f;
   shape.clearPoints();
   for (const cc::CCPoint& point :
