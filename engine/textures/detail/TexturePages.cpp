@@ -37,6 +37,16 @@ struct Shelf {
   unsigned int used;
 };
 
+// A block of a page: a picture's, with its border, or one a picture left.
+struct Slot {
+  unsigned int x, y, width, height;
+};
+
+struct Member {
+  CCTexture2D* texture;  // not retained: it leaves as it goes
+  Slot slot;
+};
+
 struct Page {
   CCTexture2D* texture = nullptr;  // not retained: the pictures in it hold it
   unsigned int generation = 0;
@@ -44,7 +54,8 @@ struct Page {
   unsigned int height = 0;
   unsigned int heightLimit = 0;
   std::vector<Shelf> shelves;
-  std::vector<CCTexture2D*> members;  // not retained: each leaves as it goes
+  std::vector<Member> members;
+  std::vector<Slot> freed;  // blocks pictures left, taken again whole by pictures that fit them
 };
 
 std::vector<Page>& pages() {
@@ -113,12 +124,12 @@ bool growPage(Page& page, unsigned int height) {
   const float stretch = previousHeight / static_cast<float>(height);
   // Quads already queued are mapped as they were written.
   QuadBatch::shared().flush();
-  for (CCTexture2D* member : page.members) {
+  for (const Member& member : page.members) {
     grown->retain();
-    CCTexture2D*& holder = Access::page(*member);
+    CCTexture2D*& holder = Access::page(*member.texture);
     CC_SAFE_RELEASE(holder);
     holder = grown;
-    QuadTextureRegion& region = Access::region(*member);
+    QuadTextureRegion& region = Access::region(*member.texture);
     region.v0 *= stretch;
     region.sv *= stretch;
   }
@@ -146,9 +157,24 @@ bool placeInPage(CCTexture2D& texture) {
   const unsigned int generation = ccGLContextGeneration();
   Page* page = nullptr;
   Shelf* shelf = nullptr;
+  Slot slot{0, 0, paddedWide, paddedHigh};
   for (Page& candidate : list) {
     // Pages of a context that is gone take nothing more.
     if (candidate.generation != generation) continue;
+    // A picture loaded again after one of its size went finds its block free.
+    auto reused = candidate.freed.end();
+    for (auto block = candidate.freed.begin(); block != candidate.freed.end(); ++block) {
+      if (block->width < paddedWide || block->height < paddedHigh) continue;
+      if (reused == candidate.freed.end() || block->width * block->height < reused->width * reused->height) {
+        reused = block;
+      }
+    }
+    if (reused != candidate.freed.end()) {
+      slot = *reused;
+      candidate.freed.erase(reused);
+      page = &candidate;
+      break;
+    }
     shelf = shelfFor(candidate, paddedWide, paddedHigh);
     const unsigned int top =
         candidate.shelves.empty() ? 0 : candidate.shelves.back().y + candidate.shelves.back().height;
@@ -172,9 +198,13 @@ bool placeInPage(CCTexture2D& texture) {
     page = &list.back();
     shelf = &page->shelves.back();
   }
-  const unsigned int x = shelf->used;
-  const unsigned int y = shelf->y;
-  shelf->used += paddedWide;
+  if (shelf != nullptr) {
+    slot.x = shelf->used;
+    slot.y = shelf->y;
+    shelf->used += paddedWide;
+  }
+  const unsigned int x = slot.x;
+  const unsigned int y = slot.y;
 
   const std::vector<unsigned char> padded = withBorder(pixels.data(), w, h);
   ccGLBindTexture2D(page->texture->getName());
@@ -185,7 +215,7 @@ bool placeInPage(CCTexture2D& texture) {
   const bool first = page->members.empty();
   if (!first) page->texture->retain();  // the first picture takes the reference the page was made with
   Access::page(texture) = page->texture;
-  page->members.push_back(&texture);
+  page->members.push_back(Member{&texture, slot});
   const float wide = static_cast<float>(page->width);
   const float high = static_cast<float>(page->height);
   Access::region(texture) =
@@ -202,8 +232,13 @@ void leavePage(CCTexture2D& texture) {
   std::vector<Page>& list = pages();
   for (auto page = list.begin(); page != list.end(); ++page) {
     if (page->texture != holder) continue;
-    page->members.erase(std::remove(page->members.begin(), page->members.end(), &texture), page->members.end());
-    // Its space is not taken again: the page goes when its last picture does.
+    for (auto member = page->members.begin(); member != page->members.end(); ++member) {
+      if (member->texture != &texture) continue;
+      page->freed.push_back(member->slot);
+      page->members.erase(member);
+      break;
+    }
+    // The page goes when its last picture does.
     if (page->members.empty()) list.erase(page);
     break;
   }

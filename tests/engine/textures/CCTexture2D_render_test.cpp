@@ -102,3 +102,25 @@ TEST_F(SharedTextureDrawing, APictureTooLargeForAPageKeepsATextureOfItsOwn) {
   EXPECT_NE(wide->getTexture()->getName(), 0u);
   EXPECT_TRUE(pixelIs(64, 21, kBlue));
 }
+
+TEST_F(SharedTextureDrawing, APictureLoadedAgainTakesTheBlockThatAnotherOfItsSizeLeft) {
+  TempFolder folder;
+  ASSERT_TRUE(writeSolidPng(folder.file("kept.png"), 8, 8, Rgba{0, 255, 0, 255}));
+  ASSERT_TRUE(writeSolidPng(folder.file("first.png"), 6, 6, Rgba{255, 0, 0, 255}));
+  ASSERT_TRUE(writeSolidPng(folder.file("second.png"), 6, 6, Rgba{0, 0, 255, 255}));
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* kept = cache->addImage(folder.file("kept.png").c_str());
+  CCTexture2D* first = cache->addImage(folder.file("first.png").c_str());
+  ASSERT_TRUE(kept != nullptr && first != nullptr);
+  const QuadTextureRegion left = *first->regionInHolder();
+  cache->removeTexture(first);  // its last holder
+
+  CCTexture2D* second = cache->addImage(folder.file("second.png").c_str());
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->holder(), kept->holder());
+  EXPECT_EQ(second->regionInHolder()->u0, left.u0);
+  EXPECT_EQ(second->regionInHolder()->v0, left.v0);
+  show()->addChild(placed(CCSprite::createWithTexture(second), 20, 20));
+  render();
+  EXPECT_TRUE(pixelIs(23, 23, kBlue));
+}
