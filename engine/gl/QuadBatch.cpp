@@ -18,6 +18,26 @@ QuadBatch& QuadBatch::shared() {
 void QuadBatch::beginRun(const QuadBatchState& state) {
   flush();
   m_state = state;
+  m_region = state.region;
+  m_regionStart = 0;
+}
+
+void QuadBatch::beginRegion(const QuadTextureRegion* region) {
+  mapRegion();
+  m_region = region;
+  m_regionStart = m_count;
+}
+
+void QuadBatch::mapRegion() {
+  if (m_region == nullptr) return;
+  const QuadTextureRegion region = *m_region;
+  for (unsigned int i = m_regionStart; i < m_count; ++i) {
+    for (QuadVertex* vertex : {&m_quads[i].bl, &m_quads[i].br, &m_quads[i].tl, &m_quads[i].tr}) {
+      vertex->u = region.u0 + vertex->u * region.su;
+      vertex->v = region.v0 + vertex->v * region.sv;
+    }
+  }
+  m_regionStart = m_count;
 }
 
 void QuadBatch::grow() {
@@ -43,8 +63,10 @@ void QuadBatch::grow() {
 
 void QuadBatch::flush() {
   if (m_count == 0) return;
+  mapRegion();
   const unsigned int count = m_count;
   m_count = 0;
+  m_regionStart = 0;
   CC_INCREMENT_GL_DRAWS(1);
   if (!ccGLContextAvailable() || m_state.program == nullptr || !m_state.program->isLinked()) return;
 

@@ -266,7 +266,8 @@ void CCParticleSystemQuad::draw() {
       m_bBlendAdditive ? ccBlendFunc{GL_SRC_ALPHA, GL_ONE} : ccBlendFunc{CC_BLEND_SRC, CC_BLEND_DST};
   // The premultiplied pair needs premultiplied colours; the additive pair weighs by alpha itself.
   const bool premultiply = !m_bBlendAdditive;
-  const QuadBatchState state{m_pTexture, name, CCShaderCache::sharedShaderCache()->spriteProgram(), blend};
+  const QuadBatchState state{m_pTexture->holder(), name, CCShaderCache::sharedShaderCache()->spriteProgram(), blend,
+                             m_pTexture->regionInHolder()};
   const Frame frame = currentFrame();
   const float* m = kmGLTopMatrix(KM_GL_MODELVIEW).mat;
   QuadBatch& batch = QuadBatch::shared();

@@ -371,6 +371,14 @@ CCRect CCNode::boundingBox() {
 
 void CCNode::transform() { kmGLMultAffine(nodeToParentTransform()); }
 
+void CCNode::prefetchSibling(unsigned int index) const {
+  if (index >= m_pChildren->count()) return;
+  // The members a visit reads lie in the node's first two cache lines.
+  const char* node = reinterpret_cast<const char*>(m_pChildren->objectAtIndex(index));
+  __builtin_prefetch(node);
+  __builtin_prefetch(node + 64);
+}
+
 void CCNode::visit() {
   if (!m_bVisible) return;
   kmGLPushMatrixMultAffine(nodeToParentTransform());
@@ -386,6 +394,7 @@ void CCNode::visit() {
   for (; index < m_pChildren->count(); ++index) {
     CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(index));
     if (child->m_nZOrder >= 0) break;
+    prefetchSibling(index + kVisitPrefetchDistance);
     child->retain();
     child->visit();
     child->release();
@@ -393,6 +402,7 @@ void CCNode::visit() {
   draw();
   for (; index < m_pChildren->count(); ++index) {
     CCNode* child = static_cast<CCNode*>(m_pChildren->objectAtIndex(index));
+    prefetchSibling(index + kVisitPrefetchDistance);
     child->retain();
     child->visit();
     child->release();

@@ -189,6 +189,9 @@ class CCNode : public CCObject {
  protected:
   // Marks the cached transforms stale.
   void setTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
+  // Children of large scenes are spread over memory: a visit asks for the ones ahead of it early.
+  static constexpr unsigned int kVisitPrefetchDistance = 2;
+  void prefetchSibling(unsigned int index) const;
 
   CCPoint m_obPosition;
   float m_fRotation = 0.0f;  // degrees, clockwise

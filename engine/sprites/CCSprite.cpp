@@ -277,7 +277,8 @@ void CCSprite::draw() {
   if (m_pTexture == nullptr) return;
   const GLuint name = m_pTexture->getName();
   if (name == 0 && ccGLContextAvailable()) return;
-  const QuadBatchState state{m_pTexture, name, CCShaderCache::sharedShaderCache()->spriteProgram(), m_sBlendFunc};
+  const QuadBatchState state{m_pTexture->holder(), name, CCShaderCache::sharedShaderCache()->spriteProgram(),
+                             m_sBlendFunc, m_pTexture->regionInHolder()};
   Quad* out = QuadBatch::shared().appendQuad(state);
   *out = m_sQuad;
   // Eye space: the model-view's 2D part applied to the corners of the quad.

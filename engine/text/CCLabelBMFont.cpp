@@ -332,8 +332,9 @@ void CCLabelBMFont::draw() {
   for (const Glyph& glyph : m_glyphs) {
     if (glyph.page != statePage) {
       CCTexture2D* page = m_pages[static_cast<size_t>(glyph.page)];
-      state.texture = page;
       state.textureName = page->getName();
+      state.texture = page->holder();
+      state.region = page->regionInHolder();
       statePage = glyph.page;
     }
     if (state.textureName == 0 && contextAvailable) continue;

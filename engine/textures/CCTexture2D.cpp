@@ -6,6 +6,7 @@
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/ccGLStateCache.h"
 #include "engine/textures/CCImage.h"
+#include "engine/textures/detail/TexturePages.h"
 #include "platform/DebugLog.h"
 
 namespace cc {
@@ -17,6 +18,7 @@ constexpr unsigned int kHeadlessMaxSide = 16384;
 CCTexture2D::~CCTexture2D() {
   // Queued quads may still use this texture: draw them while it exists.
   QuadBatch::shared().flush();
+  detail::leavePage(*this);
   releaseName();
 }
 
@@ -37,6 +39,11 @@ unsigned int CCTexture2D::maxSide() {
 bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                                unsigned int pixelsHigh, const CCSize& contentSize) {
   (void)pixelFormat;
+  return init(data, pixelsWide, pixelsHigh, contentSize, false);
+}
+
+bool CCTexture2D::init(const void* data, unsigned int pixelsWide, unsigned int pixelsHigh, const CCSize& contentSize,
+                       bool mayShare) {
   const unsigned int limit = maxSide();
   if (pixelsWide == 0 || pixelsHigh == 0 || pixelsWide > limit || pixelsHigh > limit) {
     debugLog("[CCTexture2D] cannot make a %u x %u texture: sides must be 1 to %u pixels", pixelsWide, pixelsHigh,
@@ -44,6 +51,8 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     return false;
   }
   releaseName();
+  detail::leavePage(*this);
+  m_bMayShare = mayShare;
   m_uPixelsWide = pixelsWide;
   m_uPixelsHigh = pixelsHigh;
   m_tContentSize = contentSize;
@@ -58,23 +67,32 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
   return true;
 }
 
-bool CCTexture2D::initWithImage(CCImage* image) {
+bool CCTexture2D::initWithImage(CCImage* image) { return initFromImage(image, false); }
+
+bool CCTexture2D::initWithImageInPage(CCImage* image) { return initFromImage(image, true); }
+
+bool CCTexture2D::initFromImage(CCImage* image, bool mayShare) {
   if (image == nullptr || image->getWidth() == 0) {
     debugLog("[CCTexture2D] no image to make a texture from");
     return false;
   }
-  return initWithData(image->getData(), kCCTexture2DPixelFormat_RGBA8888, image->getWidth(), image->getHeight(),
-                      CCSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
+  return init(image->getData(), image->getWidth(), image->getHeight(),
+              CCSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())), mayShare);
 }
 
 unsigned int CCTexture2D::getName() {
   if (!ccGLContextAvailable()) return 0;
   if (m_bUploadPending) upload();
+  if (m_pPage != nullptr) return m_pPage->getName();
   return m_uContextGeneration == ccGLContextGeneration() ? m_uName : 0;
 }
 
 void CCTexture2D::upload() {
   m_bUploadPending = false;
+  if (m_bMayShare && !m_pixels.empty() && detail::placeInPage(*this)) {
+    std::vector<unsigned char>().swap(m_pixels);
+    return;
+  }
   GLuint name = 0;
   glGenTextures(1, &name);
   ccGLBindTexture2D(name);

@@ -4,10 +4,15 @@
 
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
+#include "engine/gl/QuadBatch.h"
 
 namespace cc {
 
 class CCImage;
+
+namespace detail {
+struct TexturePageAccess;
+}  // namespace detail
 
 // Pixel layouts. Every code reads the data as RGBA8888, one 4-byte pixel per texel (r, g, b, a): the
 // only layout the layer and the game use, whatever value is passed.
@@ -31,9 +36,18 @@ class CCTexture2D : public CCObject {
   [[nodiscard]] bool initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                                   unsigned int pixelsHigh, const CCSize& contentSize);
   [[nodiscard]] bool initWithImage(CCImage* image);
+  // Engine addition: the same, for a texture that may share one GL texture (a page) with others made
+  // this way, so that quads of different pictures draw in one call. The texture keeps its own size and
+  // coordinates: whoever draws it names holder() and regionInHolder() to the quad batch, which maps
+  // the coordinates into the page. Pictures too large for a page get a GL texture of their own.
+  [[nodiscard]] bool initWithImageInPage(CCImage* image);
 
-  // The GL name; 0 without a context.
+  // The GL name (its page's, for a texture in one); 0 without a context.
   unsigned int getName();
+  // The texture whose GL name draws this one (its page, or itself), and where this one lies in it
+  // (null for the whole of it). Read after getName(), which places a texture whose upload waited.
+  const CCTexture2D* holder() const { return m_pPage != nullptr ? m_pPage : this; }
+  const QuadTextureRegion* regionInHolder() const { return m_pPage != nullptr ? &m_tRegion : nullptr; }
   const CCSize& getContentSize() const { return m_tContentSize; }
   unsigned int getPixelsWide() const { return m_uPixelsWide; }
   unsigned int getPixelsHigh() const { return m_uPixelsHigh; }
@@ -44,6 +58,11 @@ class CCTexture2D : public CCObject {
   static unsigned int maxSide();
 
  private:
+  friend struct detail::TexturePageAccess;
+
+  bool init(const void* data, unsigned int pixelsWide, unsigned int pixelsHigh, const CCSize& contentSize,
+            bool mayShare);
+  bool initFromImage(CCImage* image, bool mayShare);
   void upload();
   void releaseName();
 
@@ -54,6 +73,9 @@ class CCTexture2D : public CCObject {
   CCSize m_tContentSize;
   bool m_bHasPremultipliedAlpha = true;
   bool m_bUploadPending = false;
+  bool m_bMayShare = false;        // made by initWithImageInPage
+  CCTexture2D* m_pPage = nullptr;  // retained: the page this texture lies in
+  QuadTextureRegion m_tRegion{0.0f, 0.0f, 1.0f, 1.0f};
   std::vector<unsigned char> m_pixels;  // kept until uploaded; empty for undefined contents
 };
 

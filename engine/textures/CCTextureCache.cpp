@@ -42,7 +42,7 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
   CCTexture2D* texture = nullptr;
   if (image->initWithImageFile(key.c_str())) {
     texture = new CCTexture2D();
-    if (!texture->initWithImage(image)) CC_SAFE_RELEASE_NULL(texture);
+    if (!texture->initWithImageInPage(image)) CC_SAFE_RELEASE_NULL(texture);
   }
   image->release();
   if (texture == nullptr) return nullptr;

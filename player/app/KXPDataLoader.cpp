@@ -278,7 +278,7 @@ void KXPDataLoader::addAtlas(AtlasLoad& atlas) {
     return;
   }
   auto* texture = new CCTexture2D();
-  if (texture->initWithImage(image)) frames->addSpriteFramesWithFile(atlas.plist.c_str(), texture);
+  if (texture->initWithImageInPage(image)) frames->addSpriteFramesWithFile(atlas.plist.c_str(), texture);
   texture->release();
   image->release();
 }
