@@ -62,11 +62,14 @@ b2AABB KXPObject::physicsBounds() const {
 bool KXPObject::isOnScreen() {
   bool decided = false;
   bool visibleChild = false;
-  for (CCObject* child : *getChildren()) {
-    const CCNode* node = static_cast<CCNode*>(child);
-    if (node->getTag() > 0) {
-      decided = true;
-      visibleChild = node->isVisible();
+  // Asked of every object in every step: a leaf is not given an empty array of children to walk.
+  if (getChildrenCount() > 0) {
+    for (CCObject* child : *getChildren()) {
+      const CCNode* node = static_cast<CCNode*>(child);
+      if (node->getTag() > 0) {
+        decided = true;
+        visibleChild = node->isVisible();
+      }
     }
   }
   if (decided && visibleChild) return true;
