@@ -33,6 +33,7 @@ namespace {
 constexpr double kShakeFrequency = 16.0;  // noise input per second
 constexpr double kShakeOffsetX = 200.0;
 constexpr double kShakeOffsetY = 150.0;
+constexpr unsigned int kPrefetchAhead = 4;  // objects: each updates a few nodes of its own meanwhile
 
 KXPGameplaySettings* gameplay() { return KXPGameplaySettings::sharedInstance(); }
 
@@ -86,6 +87,9 @@ void KXPScreenScene::fixedUpdate(float dt) {
   // By index over the live count: an update may add objects, which then update in this step too.
   for (unsigned int i = 0; i < m_camera->getChildrenCount(); ++i) {
     CCNode* child = static_cast<CCNode*>(m_camera->getChildren()->objectAtIndex(i));
+    if (const CCObject* ahead = m_camera->getChildren()->objectAtIndex(i + kPrefetchAhead)) {
+      prefetchForUpdate(static_cast<const CCNode*>(ahead));
+    }
     CCRetained held(child);
     child->update(dt);
     auto* object = cachedDynamicCast<KXPObject>(child);

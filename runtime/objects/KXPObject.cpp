@@ -94,6 +94,7 @@ void KXPObject::update(float dt) {
   std::vector<CCRetained> removed;
   for (unsigned int i = 0; i < getChildrenCount(); ++i) {
     CCNode* child = static_cast<CCNode*>(getChildren()->objectAtIndex(i));
+    if (const CCObject* next = getChildren()->objectAtIndex(i + 1)) prefetchForUpdate(static_cast<const CCNode*>(next));
     CCRetained held(child);
     child->update(dt);
     if (const KXPObject* object = cachedDynamicCast<const KXPObject>(child);
