@@ -34,6 +34,8 @@ constexpr double kShakeFrequency = 16.0;  // noise input per second
 constexpr double kShakeOffsetX = 200.0;
 constexpr double kShakeOffsetY = 150.0;
 constexpr unsigned int kPrefetchAhead = 4;  // objects: each updates a few nodes of its own meanwhile
+constexpr unsigned int kPrefetchedChildren = 4;
+constexpr int kChildLines = 6;  // a playback's or an image's own members
 
 KXPGameplaySettings* gameplay() { return KXPGameplaySettings::sharedInstance(); }
 
@@ -89,6 +91,13 @@ void KXPScreenScene::fixedUpdate(float dt) {
     CCNode* child = static_cast<CCNode*>(m_camera->getChildren()->objectAtIndex(i));
     if (const CCObject* ahead = m_camera->getChildren()->objectAtIndex(i + kPrefetchAhead)) {
       prefetchForUpdate(static_cast<const CCNode*>(ahead));
+    }
+    // Nearer, an object asked for before is read by now: its children (playbacks, texts) follow.
+    if (const auto* near = static_cast<const CCNode*>(m_camera->getChildren()->objectAtIndex(i + kPrefetchAhead / 2))) {
+      const unsigned int children = std::min(near->getChildrenCount(), kPrefetchedChildren);
+      for (unsigned int c = 0; c < children; ++c) {
+        prefetchForUpdate(static_cast<const CCNode*>(near->getChildren()->objectAtIndex(c)), kChildLines);
+      }
     }
     CCRetained held(child);
     child->update(dt);
