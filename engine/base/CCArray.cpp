@@ -24,12 +24,6 @@ bool CCArray::initWithCapacity(unsigned int capacity) {
   return true;
 }
 
-CCObject* CCArray::objectAtIndex(unsigned int index) const {
-  closeGaps();
-  if (index >= m_data.size()) return nullptr;
-  return m_data[index];
-}
-
 CCObject* CCArray::lastObject() const {
   closeGaps();
   return m_data.empty() ? nullptr : m_data.back();

@@ -33,7 +33,11 @@ class CCArray : public CCObject {
   unsigned int count() const { return static_cast<unsigned int>(m_data.size()) - m_uGaps; }
   unsigned int capacity() const { return static_cast<unsigned int>(m_data.capacity()); }
 
-  CCObject* objectAtIndex(unsigned int index) const;
+  // Inline: the frame's update loops read every node's children through it.
+  CCObject* objectAtIndex(unsigned int index) const {
+    closeGaps();
+    return index < m_data.size() ? m_data[index] : nullptr;
+  }
   CCObject* lastObject() const;
   bool containsObject(const CCObject* object) const;
   unsigned int indexOfObject(const CCObject* object) const;

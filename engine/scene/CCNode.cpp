@@ -204,12 +204,10 @@ void CCNode::sortAllChildren() {
   noteChildSlots();
 }
 
-CCArray* CCNode::getChildren() const {
-  if (m_pChildren == nullptr) m_pChildren = new CCArray();
+CCArray* CCNode::makeChildren() const {
+  m_pChildren = new CCArray();
   return m_pChildren;
 }
-
-unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren->count() : 0; }
 
 CCNode* CCNode::getChildByTag(int tag) const {
   if (m_pChildren == nullptr) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CCAffineTransform.h"
+#include "engine/base/CCArray.h"
 #include "engine/base/CCGeometry.h"
 #include "engine/base/CCObject.h"
 
@@ -8,7 +9,6 @@ namespace cc {
 
 class CCAction;
 class CCActionManager;
-class CCArray;
 class CCScheduler;
 class CCTouch;
 
@@ -57,8 +57,9 @@ class CCNode : public CCObject {
   virtual void sortAllChildren();
 
   // The children in their current order; an empty array when there are none.
-  CCArray* getChildren() const;
-  unsigned int getChildrenCount() const;
+  // Inline, as is the count: every node's update and visit asks for them.
+  CCArray* getChildren() const { return m_pChildren != nullptr ? m_pChildren : makeChildren(); }
+  unsigned int getChildrenCount() const { return m_pChildren != nullptr ? m_pChildren->count() : 0; }
   // The first child with the tag, or null.
   CCNode* getChildByTag(int tag) const;
   CCNode* getParent() const { return m_pParent; }
@@ -229,6 +230,8 @@ class CCNode : public CCObject {
   // Where this node was last seen in its parent's child storage (a CCArray slot); checked before use.
   unsigned int m_uSlotInParent = 0;
 
+  // The empty array getChildren hands out for a node that never had a child.
+  CCArray* makeChildren() const;
   // The child's slot in m_pChildren, or CC_INVALID_INDEX when it is not there.
   unsigned int slotOfChild(const CCNode* child);
   void noteChildSlots();

@@ -33,6 +33,9 @@ namespace {
 constexpr double kShakeFrequency = 16.0;  // noise input per second
 constexpr double kShakeOffsetX = 200.0;
 constexpr double kShakeOffsetY = 150.0;
+constexpr unsigned int kPrefetchAhead = 4;  // objects: each updates a few nodes of its own meanwhile
+constexpr unsigned int kPrefetchedChildren = 4;
+constexpr int kChildLines = 6;  // a playback's or an image's own members
 
 KXPGameplaySettings* gameplay() { return KXPGameplaySettings::sharedInstance(); }
 
@@ -86,6 +89,16 @@ void KXPScreenScene::fixedUpdate(float dt) {
   // By index over the live count: an update may add objects, which then update in this step too.
   for (unsigned int i = 0; i < m_camera->getChildrenCount(); ++i) {
     CCNode* child = static_cast<CCNode*>(m_camera->getChildren()->objectAtIndex(i));
+    if (const CCObject* ahead = m_camera->getChildren()->objectAtIndex(i + kPrefetchAhead)) {
+      prefetchForUpdate(static_cast<const CCNode*>(ahead));
+    }
+    // Nearer, an object asked for before is read by now: its children (playbacks, texts) follow.
+    if (const auto* near = static_cast<const CCNode*>(m_camera->getChildren()->objectAtIndex(i + kPrefetchAhead / 2))) {
+      const unsigned int children = std::min(near->getChildrenCount(), kPrefetchedChildren);
+      for (unsigned int c = 0; c < children; ++c) {
+        prefetchForUpdate(static_cast<const CCNode*>(near->getChildren()->objectAtIndex(c)), kChildLines);
+      }
+    }
     CCRetained held(child);
     child->update(dt);
     auto* object = cachedDynamicCast<KXPObject>(child);

@@ -177,13 +177,28 @@ void KXPAnimationObject::update(float dt) {
   }
   if (!isVisible()) return;
   const int count = static_cast<int>(m_animation->childCount());
+  prefetchPlayed(m_animation->childAt(0));
   for (int i = 0; i < count; ++i) {
     KXModelObject* model = m_animation->childAt(i);
+    prefetchPlayed(m_animation->childAt(i + 1));
     if (model == nullptr) continue;
     model->setAnimationTime(m_time);
     model->update(m_speed * dt);
     // The kind was read when the node was made: no class name is compared in the frame.
     if (const Entry* entry = heldEntryOf(model)) entry->node->update(entry->particles ? dt : m_speed * dt);
+  }
+}
+
+void KXPAnimationObject::prefetchPlayed(const KXModelObject* model) const {
+  if (model == nullptr) return;
+  constexpr int kModelLines = 3;
+  for (int line = 0; line < kModelLines; ++line) __builtin_prefetch(reinterpret_cast<const char*>(model) + line * 64);
+  // Only the address: whether this playback still holds the node is read from the node itself.
+  for (const Entry& entry : m_nodes) {
+    if (entry.model == model) {
+      prefetchForUpdate(entry.node);
+      return;
+    }
   }
 }
 

@@ -62,11 +62,14 @@ b2AABB KXPObject::physicsBounds() const {
 bool KXPObject::isOnScreen() {
   bool decided = false;
   bool visibleChild = false;
-  for (CCObject* child : *getChildren()) {
-    const CCNode* node = static_cast<CCNode*>(child);
-    if (node->getTag() > 0) {
-      decided = true;
-      visibleChild = node->isVisible();
+  // Asked of every object in every step: a leaf is not given an empty array of children to walk.
+  if (getChildrenCount() > 0) {
+    for (CCObject* child : *getChildren()) {
+      const CCNode* node = static_cast<CCNode*>(child);
+      if (node->getTag() > 0) {
+        decided = true;
+        visibleChild = node->isVisible();
+      }
     }
   }
   if (decided && visibleChild) return true;
@@ -91,6 +94,7 @@ void KXPObject::update(float dt) {
   std::vector<CCRetained> removed;
   for (unsigned int i = 0; i < getChildrenCount(); ++i) {
     CCNode* child = static_cast<CCNode*>(getChildren()->objectAtIndex(i));
+    if (const CCObject* next = getChildren()->objectAtIndex(i + 1)) prefetchForUpdate(static_cast<const CCNode*>(next));
     CCRetained held(child);
     child->update(dt);
     if (const KXPObject* object = cachedDynamicCast<const KXPObject>(child);

@@ -15,6 +15,7 @@
 #include "model/catalogue/KXModelSpriteContainer.h"
 #include "platform/DebugLog.h"
 #include "runtime/objects/KXPModelPlacement.h"
+#include "runtime/objects/KXPObject.h"
 
 using namespace cc;
 
@@ -88,6 +89,8 @@ void KXPObjectImage::restart() {
 
 void KXPObjectImage::update(float dt) {
   if (m_model == nullptr) return;
+  // The sprite is read last, for its opacity: its memory loads while the placement is worked out.
+  if (getChildrenCount() > 0) prefetchForUpdate(static_cast<const CCNode*>(getChildren()->objectAtIndex(0)), 6);
   m_time += dt;
   const float autohide = m_model->autohide();
   if (autohide > 0.0f && isVisible() && !m_faded && m_time >= autohide) {
