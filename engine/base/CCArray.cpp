@@ -24,6 +24,8 @@ bool CCArray::initWithCapacity(unsigned int capacity) {
   return true;
 }
 
+CCObject* CCArray::pastTheEnd() { return nullptr; }
+
 CCObject* CCArray::lastObject() const {
   closeGaps();
   return m_data.empty() ? nullptr : m_data.back();

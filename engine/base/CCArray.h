@@ -33,10 +33,10 @@ class CCArray : public CCObject {
   unsigned int count() const { return static_cast<unsigned int>(m_data.size()) - m_uGaps; }
   unsigned int capacity() const { return static_cast<unsigned int>(m_data.capacity()); }
 
-  // Inline: the frame's update loops read every node's children through it.
+  // Inline: the frame's update loops read every node's children through it. Past the end reads null.
   CCObject* objectAtIndex(unsigned int index) const {
     closeGaps();
-    return index < m_data.size() ? m_data[index] : nullptr;
+    return index < m_data.size() ? m_data[index] : pastTheEnd();
   }
   CCObject* lastObject() const;
   bool containsObject(const CCObject* object) const;
@@ -90,6 +90,9 @@ class CCArray : public CCObject {
     if (m_uGaps != 0) closeGapsNow();
   }
   void closeGapsNow() const;
+  // Null, out of line: callers that know their index is in range are not warned of a null they never
+  // get.
+  static CCObject* pastTheEnd();
 
   // Mutable: closing the gaps changes no element a reader can see.
   mutable std::vector<CCObject*, detail::PooledAllocator<CCObject*>> m_data;

@@ -369,14 +369,6 @@ CCRect CCNode::boundingBox() {
 
 void CCNode::transform() { kmGLMultAffine(nodeToParentTransform()); }
 
-void CCNode::prefetchSibling(unsigned int index) const {
-  if (index >= m_pChildren->count()) return;
-  // The members a visit reads lie in the node's first two cache lines.
-  const char* node = reinterpret_cast<const char*>(m_pChildren->objectAtIndex(index));
-  __builtin_prefetch(node);
-  __builtin_prefetch(node + 64);
-}
-
 void CCNode::visit() {
   if (!m_bVisible) return;
   kmGLPushMatrixMultAffine(nodeToParentTransform());

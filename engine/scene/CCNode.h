@@ -14,6 +14,17 @@ class CCTouch;
 
 constexpr int kCCNodeTagInvalid = -1;
 
+class CCNode;
+
+// A hint for loops over many nodes: starts loading the first cache lines of a node that is to be read
+// a little later. Nodes of large scenes are scattered over the heap, and such a loop is bound by the
+// first read of each; asking ahead lets those reads overlap.
+inline void ccPrefetchNode(const CCNode* node, int lines) {
+  constexpr int kLine = 64;
+  const char* bytes = reinterpret_cast<const char*>(node);
+  for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + line * kLine);
+}
+
 // A node of the scene tree: transform, children ordered by z, visibility, timers, and the enter,
 // exit and cleanup passes.
 //
@@ -192,7 +203,10 @@ class CCNode : public CCObject {
   void setTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
   // Children of large scenes are spread over memory: a visit asks for the ones ahead of it early.
   static constexpr unsigned int kVisitPrefetchDistance = 2;
-  void prefetchSibling(unsigned int index) const;
+  void prefetchSibling(unsigned int index) const {
+    // The members a visit reads lie in the node's first two cache lines.
+    if (index < m_pChildren->count()) ccPrefetchNode(static_cast<const CCNode*>(m_pChildren->objectAtIndex(index)), 2);
+  }
 
   CCPoint m_obPosition;
   float m_fRotation = 0.0f;  // degrees, clockwise

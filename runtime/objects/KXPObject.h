@@ -2,10 +2,10 @@
 // KXPObject: the base of every runtime object placed from a model on a game field or in an animation
 // (asset objects and their kinds, texts, background layers, groups).
 
+#include <box2d/b2_collision.h>
+
 #include <memory>
 #include <vector>
-
-#include <box2d/b2_collision.h>
 
 #include "engine/scene/CCNode.h"
 
@@ -42,15 +42,9 @@ enum KXPObjectKind : unsigned int {
   KXPObjectKindMirror = 0x800,
 };
 
-// A hint, for the loops that update a field's nodes one after another: starts loading the first
-// bytes of a node that is to be updated a little later. The step is bound by the first read of each
-// node's memory, scattered over the heap; asking for it ahead lets those reads overlap.
-// The default covers an asset unit's own members.
-inline void prefetchForUpdate(const cc::CCNode* node, int lines = 12) {
-  constexpr int kLine = 64;
-  const char* bytes = reinterpret_cast<const char*>(node);
-  for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + line * kLine);
-}
+// For the loops that update a field's nodes one after another (see ccPrefetchNode). The default
+// covers an asset unit's own members.
+inline void prefetchForUpdate(const cc::CCNode* node, int lines = 12) { cc::ccPrefetchNode(node, lines); }
 
 // An engine node with a state, a kind mask, spawner, activated and available flags, an optional
 // physics body (created and destroyed by the asset kinds, never by this base), the game-field layer
