@@ -273,8 +273,20 @@ void CCSprite::updatePositions() {
   m_sQuad.tr.y = y2;
 }
 
+bool CCSprite::drawsNothing() const {
+  // Every corner (0, 0, 0, 0): the fragments are zero, which a destination factor of one (or one minus
+  // the zero source) leaves as it was. Fully faded sprites and invisible touch areas are such.
+  for (const QuadVertex* vertex : {&m_sQuad.bl, &m_sQuad.br, &m_sQuad.tl, &m_sQuad.tr}) {
+    if ((vertex->r | vertex->g | vertex->b | vertex->a) != 0) return false;
+  }
+  const GLenum keeps = m_sBlendFunc.dst;
+  return keeps == GL_ONE || keeps == GL_ONE_MINUS_SRC_ALPHA || keeps == GL_ONE_MINUS_SRC_COLOR;
+}
+
 void CCSprite::draw() {
   if (m_pTexture == nullptr) return;
+  // Not even queued: a quad that changes no pixel would still end the run of quads before it.
+  if (drawsNothing()) return;
   const GLuint name = m_pTexture->getName();
   if (name == 0 && ccGLContextAvailable()) return;
   const QuadBatchState state{m_pTexture->holder(), name, CCShaderCache::sharedShaderCache()->spriteProgram(),

@@ -78,6 +78,8 @@ class CCSprite : public CCNodeRGBA {
   const Quad& getQuad() const { return m_sQuad; }
 
  private:
+  // True when drawing would change no pixel.
+  bool drawsNothing() const;
   void updateColor();
   void updateTextureCoords();
   void updatePositions();

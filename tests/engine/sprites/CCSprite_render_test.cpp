@@ -117,6 +117,30 @@ TEST_F(SpriteDrawing, OpacityAndColourTintTheTexture) {
   EXPECT_EQ(g_uNumberOfDraws, 1u);
 }
 
+TEST_F(SpriteDrawing, AFullyFadedSpriteIsLeftOutUnlessItsBlendingStillChangesPixels) {
+  CCScene* scene = show();
+  CCTexture2D* white = makeSolidTexture(2, 2, {255, 255, 255, 255});
+  CCTexture2D* other = makeSolidTexture(2, 2, {255, 255, 255, 255});
+  CCSprite* first = placed(CCSprite::createWithTexture(white, CCRect(0, 0, 20, 20)), 10, 10);
+  CCSprite* faded = placed(CCSprite::createWithTexture(other, CCRect(0, 0, 100, 100)), 0, 0);
+  faded->setOpacity(0);
+  CCSprite* last = placed(CCSprite::createWithTexture(white, CCRect(0, 0, 20, 20)), 40, 10);
+  // Zero times the destination: even a fully faded quad blacks out what it covers.
+  CCSprite* multiplied = placed(CCSprite::createWithTexture(other, CCRect(0, 0, 10, 10)), 45, 15);
+  multiplied->setOpacity(0);
+  multiplied->setBlendFunc(ccBlendFunc{GL_DST_COLOR, GL_ZERO});
+  scene->addChild(first);
+  scene->addChild(faded);
+  scene->addChild(last);
+  scene->addChild(multiplied);
+  render();
+  EXPECT_TRUE(pixelIs(20, 20, kWhite));
+  EXPECT_TRUE(pixelIs(42, 12, kWhite));
+  EXPECT_TRUE(pixelIs(50, 20, kBlack));
+  // The faded sprite neither draws nor parts the two white ones; the multiplied one draws.
+  EXPECT_EQ(g_uNumberOfDraws, 2u);
+}
+
 TEST_F(SpriteDrawing, FlippedAndRotatedSpritesTurnTheirImage) {
   CCScene* scene = show();
   CCTexture2D* image = makeTexture(16, 16, [](int x, int y) { return quadrant(x, y, 16, 16); });
