@@ -206,6 +206,11 @@ class CCNode : public CCObject {
   void prefetchSibling(unsigned int index) const {
     // The members a visit reads lie in the node's first two cache lines.
     if (index < m_pChildren->count()) ccPrefetchNode(static_cast<const CCNode*>(m_pChildren->objectAtIndex(index)), 2);
+    // The one before it was asked for a step ago: its children's array can be asked for now.
+    if (index - 1 < m_pChildren->count()) {
+      const CCArray* children = static_cast<const CCNode*>(m_pChildren->objectAtIndex(index - 1))->m_pChildren;
+      if (children != nullptr) __builtin_prefetch(children);
+    }
   }
 
   CCPoint m_obPosition;
