@@ -260,14 +260,12 @@ CCParticleState CCParticleSystemQuad::getParticle(unsigned int index) {
 
 void CCParticleSystemQuad::draw() {
   if (m_nParticleCount == 0 || m_pTexture == nullptr) return;
-  const GLuint name = m_pTexture->getName();
-  if (name == 0 && ccGLContextAvailable()) return;
   const ccBlendFunc blend =
       m_bBlendAdditive ? ccBlendFunc{GL_SRC_ALPHA, GL_ONE} : ccBlendFunc{CC_BLEND_SRC, CC_BLEND_DST};
+  const QuadBatchState state = m_pTexture->batchState(CCShaderCache::sharedShaderCache()->spriteProgram(), blend);
+  if (state.textureName == 0 && ccGLContextAvailable()) return;
   // The premultiplied pair needs premultiplied colours; the additive pair weighs by alpha itself.
   const bool premultiply = !m_bBlendAdditive;
-  const QuadBatchState state{m_pTexture->holder(), name, CCShaderCache::sharedShaderCache()->spriteProgram(), blend,
-                             m_pTexture->regionInHolder()};
   const Frame frame = currentFrame();
   const float* m = kmGLTopMatrix(KM_GL_MODELVIEW).mat;
   QuadBatch& batch = QuadBatch::shared();

@@ -14,14 +14,12 @@ class CCTouch;
 
 constexpr int kCCNodeTagInvalid = -1;
 
-class CCNode;
-
-// A hint for loops over many nodes: starts loading the first cache lines of a node that is to be read
-// a little later. Nodes of large scenes are scattered over the heap, and such a loop is bound by the
-// first read of each; asking ahead lets those reads overlap.
-inline void ccPrefetchNode(const CCNode* node, int lines) {
+// A hint for loops over many objects: starts loading the first cache lines of one that is to be read
+// a little later. The nodes of large scenes (and their models) are scattered over the heap, and such
+// a loop is bound by the first read of each; asking ahead lets those reads overlap.
+inline void ccPrefetchLines(const void* object, int lines) {
   constexpr int kLine = 64;
-  const char* bytes = reinterpret_cast<const char*>(node);
+  const char* bytes = static_cast<const char*>(object);
   for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + line * kLine);
 }
 
@@ -205,7 +203,7 @@ class CCNode : public CCObject {
   static constexpr unsigned int kVisitPrefetchDistance = 2;
   void prefetchSibling(unsigned int index) const {
     // The members a visit reads lie in the node's first two cache lines.
-    if (index < m_pChildren->count()) ccPrefetchNode(static_cast<const CCNode*>(m_pChildren->objectAtIndex(index)), 2);
+    if (index < m_pChildren->count()) ccPrefetchLines(m_pChildren->objectAtIndex(index), 2);
     // The one before it was asked for a step ago: its children's array can be asked for now.
     if (index - 1 < m_pChildren->count()) {
       const CCArray* children = static_cast<const CCNode*>(m_pChildren->objectAtIndex(index - 1))->m_pChildren;

@@ -287,10 +287,9 @@ void CCSprite::draw() {
   if (m_pTexture == nullptr) return;
   // Not even queued: a quad that changes no pixel would still end the run of quads before it.
   if (drawsNothing()) return;
-  const GLuint name = m_pTexture->getName();
-  if (name == 0 && ccGLContextAvailable()) return;
-  const QuadBatchState state{m_pTexture->holder(), name, CCShaderCache::sharedShaderCache()->spriteProgram(),
-                             m_sBlendFunc, m_pTexture->regionInHolder()};
+  const QuadBatchState state =
+      m_pTexture->batchState(CCShaderCache::sharedShaderCache()->spriteProgram(), m_sBlendFunc);
+  if (state.textureName == 0 && ccGLContextAvailable()) return;
   Quad* out = QuadBatch::shared().appendQuad(state);
   *out = m_sQuad;
   // Eye space: the model-view's 2D part applied to the corners of the quad.

@@ -331,10 +331,7 @@ void CCLabelBMFont::draw() {
   QuadBatchState state{nullptr, 0, program, blend};
   for (const Glyph& glyph : m_glyphs) {
     if (glyph.page != statePage) {
-      CCTexture2D* page = m_pages[static_cast<size_t>(glyph.page)];
-      state.textureName = page->getName();
-      state.texture = page->holder();
-      state.region = page->regionInHolder();
+      state = m_pages[static_cast<size_t>(glyph.page)]->batchState(program, blend);
       statePage = glyph.page;
     }
     if (state.textureName == 0 && contextAvailable) continue;

@@ -44,6 +44,12 @@ class CCTexture2D : public CCObject {
 
   // The GL name (its page's, for a texture in one); 0 without a context.
   unsigned int getName();
+  // What the quad batch needs to draw this texture's quads under the program and blend pair: its GL
+  // name (0 without a context, or when it cannot be made), the holder and the region.
+  QuadBatchState batchState(CCGLProgram* program, const ccBlendFunc& blend) {
+    const unsigned int name = getName();  // first: it places a texture whose upload waited
+    return QuadBatchState{holder(), name, program, blend, regionInHolder()};
+  }
   // The texture whose GL name draws this one (its page, or itself), and where this one lies in it
   // (null for the whole of it). Read after getName(), which places a texture whose upload waited.
   const CCTexture2D* holder() const { return m_pPage != nullptr ? m_pPage : this; }

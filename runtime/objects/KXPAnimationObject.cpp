@@ -189,17 +189,9 @@ void KXPAnimationObject::update(float dt) {
   }
 }
 
-void KXPAnimationObject::prefetchPlayed(const KXModelObject* model) const {
-  if (model == nullptr) return;
+void KXPAnimationObject::prefetchPlayed(const KXModelObject* model) {
   constexpr int kModelLines = 3;
-  for (int line = 0; line < kModelLines; ++line) __builtin_prefetch(reinterpret_cast<const char*>(model) + line * 64);
-  // Only the address: whether this playback still holds the node is read from the node itself.
-  for (const Entry& entry : m_nodes) {
-    if (entry.model == model) {
-      prefetchForUpdate(entry.node);
-      return;
-    }
-  }
+  if (model != nullptr) cc::ccPrefetchLines(model, kModelLines);
 }
 
 template <class Act>

@@ -93,8 +93,8 @@ class KXPAnimationObject : public cc::CCNode, public KXPLayerZOrderSource {
   void measure();
   cc::CCNode* nodeOf(const KXModelObject* model) const;
   const Entry* heldEntryOf(const KXModelObject* model) const;  // null as nodeOf
-  // A hint ahead of the model's update and its node's: see prefetchForUpdate.
-  void prefetchPlayed(const KXModelObject* model) const;
+  // A hint ahead of the model's update: see prefetchForUpdate.
+  static void prefetchPlayed(const KXModelObject* model);
   template <class Act>
   void forEachImage(Act act);
   void stopEmitters();

@@ -42,9 +42,9 @@ enum KXPObjectKind : unsigned int {
   KXPObjectKindMirror = 0x800,
 };
 
-// For the loops that update a field's nodes one after another (see ccPrefetchNode). The default
+// For the loops that update a field's nodes one after another (see ccPrefetchLines). The default
 // covers an asset unit's own members.
-inline void prefetchForUpdate(const cc::CCNode* node, int lines = 12) { cc::ccPrefetchNode(node, lines); }
+inline void prefetchForUpdate(const cc::CCNode* node, int lines = 12) { cc::ccPrefetchLines(node, lines); }
 
 // An engine node with a state, a kind mask, spawner, activated and available flags, an optional
 // physics body (created and destroyed by the asset kinds, never by this base), the game-field layer

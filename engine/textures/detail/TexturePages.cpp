@@ -109,7 +109,7 @@ bool copyRows(CCTexture2D& from, CCTexture2D& to, unsigned int width, unsigned i
 }
 
 // The page's GL texture made anew, height texels high, holding what the old one held; its pictures
-// move into it.
+// move into it. Called with the batch sent, so no queued quad is mapped into the old height.
 bool growPage(Page& page, unsigned int height) {
   auto* grown = new CCTexture2D();
   if (!grown->initWithData(nullptr, kCCTexture2DPixelFormat_RGBA8888, page.width, height,
@@ -122,8 +122,6 @@ bool growPage(Page& page, unsigned int height) {
   page.texture = grown;
   page.height = height;
   const float stretch = previousHeight / static_cast<float>(height);
-  // Quads already queued are mapped as they were written.
-  QuadBatch::shared().flush();
   for (const Member& member : page.members) {
     grown->retain();
     CCTexture2D*& holder = Access::page(*member.texture);

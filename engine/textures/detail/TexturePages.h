@@ -9,7 +9,7 @@ namespace detail {
 
 // Copies the texture's pixels, with a border of one texel repeating its edges, into a page with room
 // for them, so that linear filtering reads at its edges what clamping to its own edges would; sets
-// the texture's page (retained) and region. A page is as wide as the widest picture it takes and
+// the texture's page (retained) and region. A page is as wide as the widest picture pages take and
 // grows in height, a row of pictures at a time, up to a limit; then another begins. False when the
 // picture is too large for a page or the copy cannot be made: the texture keeps a GL texture of its
 // own.

@@ -14,20 +14,7 @@ using namespace testing_support;
 
 namespace {
 
-class SpriteDrawing : public WindowedEngine {
- protected:
-  CCScene* show() {
-    CCScene* scene = CCScene::create();
-    director()->replaceScene(scene);
-    return scene;
-  }
-};
-
-CCSprite* placed(CCSprite* sprite, float x, float y) {
-  sprite->setAnchorPoint(CCPointZero);
-  sprite->setPosition(x, y);
-  return sprite;
-}
+class SpriteDrawing : public WindowedEngine {};
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include "engine/gl/CCGL.h"
 #include "engine/gl/CCShaderCache.h"
 #include "engine/gl/kmGL.h"
+#include "engine/scene/CCScene.h"
+#include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/view/CCEGLView.h"
@@ -46,6 +48,13 @@ class WindowedEngine : public ::testing::Test {
   }
 
   static cc::CCDirector* director() { return cc::CCDirector::sharedDirector(); }
+
+  // A new empty scene, running from the next frame on.
+  static cc::CCScene* show() {
+    cc::CCScene* scene = cc::CCScene::create();
+    director()->replaceScene(scene);
+    return scene;
+  }
   cc::CCEGLView* view() const { return m_view; }
 
   // The GL driver keeps some allocations until it is unloaded, and an unloaded library's frames can no
@@ -92,6 +101,13 @@ class WindowedEngine : public ::testing::Test {
   std::vector<std::uint8_t> m_pixels;
   int m_width = 0;
 };
+
+// The sprite with its lower left corner at (x, y).
+inline cc::CCSprite* placed(cc::CCSprite* sprite, float x, float y) {
+  sprite->setAnchorPoint(cc::CCPointZero);
+  sprite->setPosition(x, y);
+  return sprite;
+}
 
 constexpr Pixel kBlack{0, 0, 0};
 constexpr Pixel kRed{255, 0, 0};
