@@ -14,8 +14,6 @@ bool CCPoint::fuzzyEquals(const CCPoint& target, float variance) const {
   return std::fabs(x - target.x) <= variance && std::fabs(y - target.y) <= variance;
 }
 
-float CCPoint::getLength() const { return std::sqrt(x * x + y * y); }
-
 float CCPoint::getAngle() const { return std::atan2(y, x); }
 
 CCPoint CCPoint::forAngle(float radians) { return CCPoint(std::cos(radians), std::sin(radians)); }
@@ -27,22 +25,10 @@ void CCRect::setRect(float x, float y, float w, float h) {
   size.setSize(w, h);
 }
 
-float CCRect::getMinX() const { return origin.x; }
-float CCRect::getMidX() const { return origin.x + size.width / 2.0f; }
-float CCRect::getMaxX() const { return origin.x + size.width; }
-float CCRect::getMinY() const { return origin.y; }
-float CCRect::getMidY() const { return origin.y + size.height / 2.0f; }
-float CCRect::getMaxY() const { return origin.y + size.height; }
-
 bool CCRect::equals(const CCRect& rect) const { return origin.equals(rect.origin) && size.equals(rect.size); }
 
 bool CCRect::containsPoint(const CCPoint& point) const {
   return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
-}
-
-bool CCRect::intersectsRect(const CCRect& rect) const {
-  return !(getMaxX() < rect.getMinX() || rect.getMaxX() < getMinX() || getMaxY() < rect.getMinY() ||
-           rect.getMaxY() < getMinY());
 }
 
 CCRect CCRect::unionWithRect(const CCRect& rect) const {
@@ -52,10 +38,6 @@ CCRect CCRect::unionWithRect(const CCRect& rect) const {
   const float maxY = std::max(getMaxY(), rect.getMaxY());
   return CCRect(minX, minY, maxX - minX, maxY - minY);
 }
-
-float ccpLength(const CCPoint& v) { return v.getLength(); }
-
-float ccpDistance(const CCPoint& a, const CCPoint& b) { return (a - b).getLength(); }
 
 CCPoint ccpForAngle(float radians) { return CCPoint::forAngle(radians); }
 

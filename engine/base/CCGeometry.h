@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace cc {
 
 // Points, sizes and rectangles in design points; world space is y-up from the lower left.
@@ -25,7 +27,7 @@ class CCPoint {
   bool equals(const CCPoint& target) const;
   bool fuzzyEquals(const CCPoint& target, float variance) const;
 
-  float getLength() const;
+  float getLength() const { return std::sqrt(x * x + y * y); }
   float getDistance(const CCPoint& other) const { return (*this - other).getLength(); }
   float getAngle() const;  // radians, counter-clockwise from +x
 
@@ -63,16 +65,20 @@ class CCRect {
 
   void setRect(float x, float y, float w, float h);
 
-  float getMinX() const;
-  float getMidX() const;
-  float getMaxX() const;
-  float getMinY() const;
-  float getMidY() const;
-  float getMaxY() const;
+  // Inline, as is intersectsRect: the field asks them of every object in every step.
+  float getMinX() const { return origin.x; }
+  float getMidX() const { return origin.x + size.width / 2.0f; }
+  float getMaxX() const { return origin.x + size.width; }
+  float getMinY() const { return origin.y; }
+  float getMidY() const { return origin.y + size.height / 2.0f; }
+  float getMaxY() const { return origin.y + size.height; }
 
   bool equals(const CCRect& rect) const;
   bool containsPoint(const CCPoint& point) const;
-  bool intersectsRect(const CCRect& rect) const;
+  bool intersectsRect(const CCRect& rect) const {
+    return !(getMaxX() < rect.getMinX() || rect.getMaxX() < getMinX() || getMaxY() < rect.getMinY() ||
+             rect.getMaxY() < getMinY());
+  }
 
   // The smallest rectangle holding both. A rectangle of zero size counts as its origin point, so a
   // union started from CCRectZero always contains (0, 0).
@@ -95,8 +101,8 @@ inline CCPoint ccpNeg(const CCPoint& v) { return -v; }
 inline float ccpDot(const CCPoint& a, const CCPoint& b) { return a.x * b.x + a.y * b.y; }
 inline float ccpCross(const CCPoint& a, const CCPoint& b) { return a.x * b.y - a.y * b.x; }
 inline float ccpLengthSQ(const CCPoint& v) { return ccpDot(v, v); }
-float ccpLength(const CCPoint& v);
-float ccpDistance(const CCPoint& a, const CCPoint& b);
+inline float ccpLength(const CCPoint& v) { return v.getLength(); }
+inline float ccpDistance(const CCPoint& a, const CCPoint& b) { return (a - b).getLength(); }
 CCPoint ccpForAngle(float radians);
 float ccpToAngle(const CCPoint& v);  // radians
 // Unit vector along v; the zero vector gives (0, 0).

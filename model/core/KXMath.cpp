@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/KXRandom.h"
 
@@ -78,4 +79,18 @@ int saturatingToInt(double value) {
   if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(value);
+}
+
+std::string wholeNumberText(double value) {
+  // Below 2^53 every whole number is exact in a double, and nearbyint rounds as printf does: from the
+  // exact binary value, in the current rounding mode.
+  constexpr double kExactWholeNumbers = 9007199254740992.0;
+  if (std::fabs(value) < kExactWholeNumbers) {
+    const double rounded = std::nearbyint(value);
+    if (rounded == 0.0 && std::signbit(value)) return "-0";
+    return std::to_string(static_cast<long long>(rounded));
+  }
+  char text[400];
+  std::snprintf(text, sizeof text, "%.0f", value);
+  return text;
 }

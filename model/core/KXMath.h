@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/CCGeometry.h"
 
 // Number helpers shared by the models, the runtime objects and the screens.
@@ -18,3 +20,8 @@ cc::CCPoint projectPointOntoLine(float x1, float y1, float x2, float y2, float p
 // Float to int for values read from documents: NaN gives 0, values beyond the int range clamp to it,
 // everything else truncates toward zero.
 int saturatingToInt(double value);
+
+// The text printf's "%.0f" makes of the value (no decimals, rounded as the rounding mode rounds, "-0"
+// for a negative value that rounds to zero), without printf for the values a score takes: score labels
+// write theirs in every frame.
+std::string wholeNumberText(double value);

@@ -1,7 +1,6 @@
 #include "runtime/ui/KXPObjectText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/CCFadeTo.h"
@@ -9,6 +8,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/text/CCLabelBMFont.h"
 #include "model/catalogue/KXModelObjectLabel.h"
+#include "model/core/KXMath.h"
 #include "model/core/KXModelController.h"
 #include "platform/DebugLog.h"
 #include "runtime/objects/KXPModelPlacement.h"
@@ -27,14 +27,9 @@ T amountOf(const KXScoreValue<T>& value, const std::string& amount) {
   return value.current;
 }
 
-// As a stream in the classic locale with fixed notation and no decimals writes it: a score label
-// shows its value in every frame, so no stream (and no locale) is made for it each time. Without
-// decimals nothing in the text depends on the locale.
-std::string wholeNumber(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
-  return text;
-}
+// As a stream in the classic locale with fixed notation and no decimals writes it. Without decimals
+// nothing in the text depends on the locale.
+std::string wholeNumber(float value) { return wholeNumberText(static_cast<double>(value)); }
 
 std::string wholeNumber(int value) { return std::to_string(value); }
 

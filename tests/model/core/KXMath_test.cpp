@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -89,4 +90,16 @@ TEST(SaturatingToInt, ClampsWhatAFloatCannotHold) {
       {2147483647.0, INT_MAX},
   };
   for (const auto& row : rows) EXPECT_EQ(saturatingToInt(row.value), row.expected) << row.value;
+}
+
+TEST(WholeNumberText, WritesWhatPrintfWritesWithNoDecimals) {
+  const double values[] = {0.0,     -0.0,     0.5,       1.5,      2.5,        -0.3,   -0.5,   -1.5,
+                           0.49999, 123456.7, -98765.5,  1e15 + 1, 9007199254740991.0, 9007199254740992.0,
+                           1e300,   -1e20,    std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::nan("")};
+  for (const double value : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.0f", value);
+    EXPECT_EQ(wholeNumberText(value), expected) << "for " << value;
+  }
 }
