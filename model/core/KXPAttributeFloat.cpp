@@ -48,7 +48,7 @@ void KXPAttributeFloat::addKeyframe(float value, float time, int state) {
   kx_detail::curveFor(m_curves, state).addPoint(value, time);
 }
 
-float KXPAttributeFloat::animatedValue(float time, int state) const {
+float KXPAttributeFloat::curveValue(float time, int state) const {
   const KXAnimationCurve* curve = kx_detail::findCurve(m_curves, state);
   return curve != nullptr ? curve->valueAt(time) : 0.0f;
 }

@@ -39,8 +39,9 @@ class KXPAttributeFloat : public KXPAttribute {
   // value + variableValue x a factor in [-1, 1] from one draw of the game's generator.
   float randomValue() const;
   void addKeyframe(float value, float time, int state);
-  // 0 when the state has no curve.
-  float animatedValue(float time, int state) const;
+  // 0 when the state has no curve. Inline for the common attribute with no curve at all: placed
+  // objects ask theirs in every frame.
+  float animatedValue(float time, int state) const { return m_curves.empty() ? 0.0f : curveValue(time, state); }
 
   void loadValue(const cc::CCDictionary* value) override;
   cc::CCDictionary* saveValue() const override;
@@ -52,6 +53,7 @@ class KXPAttributeFloat : public KXPAttribute {
 
  private:
   float clamp(float value) const { return value < m_min ? m_min : (value > m_max ? m_max : value); }
+  float curveValue(float time, int state) const;
 
   float m_min = -FLT_MAX;
   float m_max = FLT_MAX;

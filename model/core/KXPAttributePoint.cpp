@@ -45,7 +45,7 @@ void KXPAttributePoint::addKeyframe(const CCPoint& value, float time, int state)
   kx_detail::curveFor(m_curvesY, state).addPoint(value.y, time);
 }
 
-CCPoint KXPAttributePoint::animatedValue(float time, int state) const {
+CCPoint KXPAttributePoint::curveValue(float time, int state) const {
   const KXAnimationCurve* x = kx_detail::findCurve(m_curvesX, state);
   const KXAnimationCurve* y = kx_detail::findCurve(m_curvesY, state);
   return CCPoint(x != nullptr ? x->valueAt(time) : 0.0f, y != nullptr ? y->valueAt(time) : 0.0f);

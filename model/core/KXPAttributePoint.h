@@ -30,8 +30,11 @@ class KXPAttributePoint : public KXPAttribute {
   // Two draws of the game's generator: y first, then x.
   cc::CCPoint randomValue() const;
   void addKeyframe(const cc::CCPoint& value, float time, int state);
-  // An axis without a curve for the state gives 0.
-  cc::CCPoint animatedValue(float time, int state) const;
+  // An axis without a curve for the state gives 0. Inline for the common attribute with no curve at
+  // all: placed objects ask theirs in every frame.
+  cc::CCPoint animatedValue(float time, int state) const {
+    return m_curvesX.empty() && m_curvesY.empty() ? cc::CCPoint(0.0f, 0.0f) : curveValue(time, state);
+  }
 
   void loadValue(const cc::CCDictionary* value) override;
   cc::CCDictionary* saveValue() const override;
@@ -44,6 +47,8 @@ class KXPAttributePoint : public KXPAttribute {
   void setCurves(std::vector<std::unique_ptr<KXAnimationCurve>>& curves, int state) override;
 
  private:
+  cc::CCPoint curveValue(float time, int state) const;
+
   cc::CCPoint m_variableValue;
   cc::CCPoint m_value;
   cc::CCPoint m_defaultValue;
