@@ -56,9 +56,9 @@ bool KXModelObjectGroup::hasMultipleObjects() const { return m_objects->count() 
 
 bool KXModelObjectGroup::autoDepthSorting() const { return m_autoDepthSorting->value(); }
 
-std::string KXModelObjectGroup::sortDirection() const { return m_sortDirection->value(); }
+const std::string& KXModelObjectGroup::sortDirection() const { return m_sortDirection->value(); }
 
-std::string KXModelObjectGroup::sortOrder() const { return m_sortOrder->value(); }
+const std::string& KXModelObjectGroup::sortOrder() const { return m_sortOrder->value(); }
 
 CCDictionary* KXModelObjectGroup::saveConnections() const {
   CCDictionary* entry = KXModel::saveConnections();

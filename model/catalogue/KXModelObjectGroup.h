@@ -28,8 +28,8 @@ class KXModelObjectGroup : public KXModelObject {
   bool hasMultipleObjects() const;
   bool hasCharacter() const { return m_hasCharacter; }
   bool autoDepthSorting() const;
-  std::string sortDirection() const;  // "gAxisX" or "gAxisY"
-  std::string sortOrder() const;      // "gSortAsc" or "gSortDesc"
+  const std::string& sortDirection() const;  // "gAxisX" or "gAxisY"
+  const std::string& sortOrder() const;      // "gSortAsc" or "gSortDesc"
 
   // The model's links, then "objects" (no "components").
   cc::CCDictionary* saveConnections() const override;

@@ -74,11 +74,11 @@ void KXModelObjectLabel::setPickedSectionSource(std::function<int()> source) {
 
 int KXModelObjectLabel::pickedSectionId() { return pickedSectionSource() ? pickedSectionSource()() : 0; }
 
-std::string KXModelObjectLabel::action() const { return m_action->value(); }
-std::string KXModelObjectLabel::world() const { return m_world->value(); }
-std::string KXModelObjectLabel::scoreType() const { return m_scoreType->value(); }
-std::string KXModelObjectLabel::amount() const { return m_amount->value(); }
-std::string KXModelObjectLabel::text() const { return m_text->value(); }
+const std::string& KXModelObjectLabel::action() const { return m_action->value(); }
+const std::string& KXModelObjectLabel::world() const { return m_world->value(); }
+const std::string& KXModelObjectLabel::scoreType() const { return m_scoreType->value(); }
+const std::string& KXModelObjectLabel::amount() const { return m_amount->value(); }
+const std::string& KXModelObjectLabel::text() const { return m_text->value(); }
 float KXModelObjectLabel::autohide() const { return m_autohide->value(); }
 bool KXModelObjectLabel::stickToEdge() const { return m_stickToEdge->value(); }
 float KXModelObjectLabel::tracking() const { return m_tracking->value(); }

@@ -32,11 +32,11 @@ class KXModelObjectLabel : public KXModelObject {
   // Where the id of the level section picked on the screen flow comes from; 0 (none) until set.
   static void setPickedSectionSource(std::function<int()> source);
 
-  std::string action() const;
-  std::string world() const;
-  std::string scoreType() const;
-  std::string amount() const;
-  std::string text() const;
+  const std::string& action() const;
+  const std::string& world() const;
+  const std::string& scoreType() const;
+  const std::string& amount() const;
+  const std::string& text() const;
   float autohide() const;  // seconds
   bool stickToEdge() const;
   float tracking() const;  // extra points after each glyph

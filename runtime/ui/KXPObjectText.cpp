@@ -63,11 +63,11 @@ KXModel* KXPObjectText::model() const { return m_model; }
 CCLabelBMFont* KXPObjectText::label() const { return dynamic_cast<CCLabelBMFont*>(getChildByTag(kLabelTag)); }
 
 std::string KXPObjectText::scoreText(const KXModelObjectLabel& model) {
-  const std::string world = model.world();
+  const std::string& world = model.world();
   const KXScoreRecord& record = world == "kCurrentWorld" ? currentWorldScoreRecord()
                                                          : scoreRecordForKey(world == "kGlobal" ? "" : world);
-  const std::string type = model.scoreType();
-  const std::string amount = model.amount();
+  const std::string& type = model.scoreType();
+  const std::string& amount = model.amount();
   if (type == "kScoreDistance") return wholeNumber(amountOf(record.distance, amount));
   if (type == "kScorePoints") return wholeNumber(amountOf(record.points, amount));
   return wholeNumber(amountOf(record.coins, amount));
@@ -89,7 +89,7 @@ void KXPObjectText::update(float dt) {
     const float opacity = std::clamp(m_model->opacity(m_time, m_track), 0.0f, 1.0f);
     text->setOpacity(static_cast<unsigned char>(static_cast<int>(opacity * 255.0f)));
   }
-  const std::string action = m_model->action();
+  const std::string& action = m_model->action();
   if (action == KXModelObjectLabel::kScoreVector) {
     text->setString(scoreText(*m_model));
   } else if (action == KXModelObjectLabel::kLoadingCounter) {
