@@ -56,29 +56,6 @@ CCPoint ccpRotateByAngle(const CCPoint& v, const CCPoint& pivot, float radians) 
   return CCPoint(pivot.x + offset.x * c - offset.y * s, pivot.y + offset.x * s + offset.y * c);
 }
 
-bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* s, float* t) {
-  if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return false;
-
-  const float BAx = B.x - A.x;
-  const float BAy = B.y - A.y;
-  const float DCx = D.x - C.x;
-  const float DCy = D.y - C.y;
-  const float ACx = A.x - C.x;
-  const float ACy = A.y - C.y;
-
-  const float denom = DCy * BAx - DCx * BAy;
-  *s = DCx * ACy - DCy * ACx;
-  *t = BAx * ACy - BAy * ACx;
-
-  if (denom == 0.0f) {
-    // Parallel: the same line only when a numerator vanishes too. Callers read s and t as they stand.
-    return *s == 0.0f || *t == 0.0f;
-  }
-  *s = *s / denom;
-  *t = *t / denom;
-  return true;
-}
-
 namespace {
 
 using detail::skipSpaces;

@@ -113,7 +113,29 @@ CCPoint ccpRotateByAngle(const CCPoint& v, const CCPoint& pivot, float radians);
 // Intersection of the lines A-B and C-D, as the parameters s (along A-B) and t (along C-D).
 // False when A = B or C = D. Parallel lines give true only when they are the same line, and then
 // s and t are left undivided.
-bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* s, float* t);
+// Inline: the field tests every object against the edges of its view in every step.
+inline bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* s, float* t) {
+  if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return false;
+
+  const float BAx = B.x - A.x;
+  const float BAy = B.y - A.y;
+  const float DCx = D.x - C.x;
+  const float DCy = D.y - C.y;
+  const float ACx = A.x - C.x;
+  const float ACy = A.y - C.y;
+
+  const float denom = DCy * BAx - DCx * BAy;
+  *s = DCx * ACy - DCy * ACx;
+  *t = BAx * ACy - BAy * ACx;
+
+  if (denom == 0.0f) {
+    // Parallel: the same line only when a numerator vanishes too. Callers read s and t as they stand.
+    return *s == 0.0f || *t == 0.0f;
+  }
+  *s = *s / denom;
+  *t = *t / denom;
+  return true;
+}
 
 // "{x,y}", "{w,h}" and "{{x,y},{w,h}}", as the text forms written by the document's tools; a malformed
 // text gives zero.

@@ -385,32 +385,6 @@ void KXPScreenScene::destroyBodies(CCNode* node) {
 
 // ---- removal behind the view
 
-namespace {
-
-// Whether the probe from near to far lies wholly past the line through the edge's corners: where the
-// two lines cross, s runs from the near end (0) to the far end (1), and beyond 1 the whole probe is
-// past it. The same arithmetic as ccpLineIntersect, here where it can be inlined: every object of
-// the camera is tested against up to three edges in every step.
-inline bool probePastEdge(const CCPoint& near, const CCPoint& far, const CCPoint& from, const CCPoint& to) {
-  if ((near.x == far.x && near.y == far.y) || (from.x == to.x && from.y == to.y)) return false;
-  const float farX = far.x - near.x;
-  const float farY = far.y - near.y;
-  const float edgeX = to.x - from.x;
-  const float edgeY = to.y - from.y;
-  const float nearX = near.x - from.x;
-  const float nearY = near.y - from.y;
-  const float denom = edgeY * farX - edgeX * farY;
-  const float s = edgeX * nearY - edgeY * nearX;
-  if (denom == 0.0f) {
-    // Parallel: they meet only on the same line, and s stays as it stands.
-    const float t = farX * nearY - farY * nearX;
-    return (s == 0.0f || t == 0.0f) && s > 1.0f;
-  }
-  return s / denom > 1.0f;
-}
-
-}  // namespace
-
 KXPScreenScene::DeletionArea KXPScreenScene::deletionArea() const {
   const KXPGameplaySettings* settings = gameplay();
   DeletionArea area;
@@ -455,7 +429,12 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
     if (edge == 1 ? !area.back : !area.sides) continue;
     const CCPoint probe(area.probes[edge].x * bounds.size.width / 2.0f,
                         area.probes[edge].y * bounds.size.height / 2.0f);
-    behind = probePastEdge(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1]);
+    float s = 0.0f;
+    float t = 0.0f;
+    // s runs from the near end of the probe (0) to its far end (1): beyond 1, the whole probe lies
+    // past the edge.
+    behind = ccpLineIntersect(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1], &s, &t) &&
+             s > 1.0f;
   }
   if (!behind) return;
   // The children only once the object is behind (few are, in a step): walking every object's children
