@@ -137,6 +137,28 @@ inline bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& 
   return true;
 }
 
+// Whether ccpLineIntersect(A, B, C, D, &s, &t) holds with s > 1: the line through C and D crosses the
+// line through A and B past B. The same answer without the divisions: a quotient of two floats
+// rounds above 1 exactly when its numerator is beyond its denominator (for a negative denominator,
+// below it), whatever their size; lines that meet nowhere or everywhere are left to ccpLineIntersect.
+inline bool ccpLineCrossesPastEnd(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D) {
+  if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return false;
+  const float BAx = B.x - A.x;
+  const float BAy = B.y - A.y;
+  const float DCx = D.x - C.x;
+  const float DCy = D.y - C.y;
+  const float ACx = A.x - C.x;
+  const float ACy = A.y - C.y;
+  const float denom = DCy * BAx - DCx * BAy;
+  const float s = DCx * ACy - DCy * ACx;
+  if (denom == 0.0f) {
+    float along = 0.0f;
+    float across = 0.0f;
+    return ccpLineIntersect(A, B, C, D, &along, &across) && along > 1.0f;
+  }
+  return denom > 0.0f ? s > denom : s < denom;
+}
+
 // "{x,y}", "{w,h}" and "{{x,y},{w,h}}", as the text forms written by the document's tools; a malformed
 // text gives zero.
 CCPoint CCPointFromString(const char* text);

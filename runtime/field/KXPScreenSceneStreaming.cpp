@@ -429,12 +429,9 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
     if (edge == 1 ? !area.back : !area.sides) continue;
     const CCPoint probe(area.probes[edge].x * bounds.size.width / 2.0f,
                         area.probes[edge].y * bounds.size.height / 2.0f);
-    float s = 0.0f;
-    float t = 0.0f;
-    // s runs from the near end of the probe (0) to its far end (1): beyond 1, the whole probe lies
-    // past the edge.
-    behind = ccpLineIntersect(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1], &s, &t) &&
-             s > 1.0f;
+    // Along the probe from its near end (0) to its far end (1), the edge crossed beyond 1: the whole
+    // probe lies past the edge.
+    behind = ccpLineCrossesPastEnd(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1]);
   }
   if (!behind) return;
   // The children only once the object is behind (few are, in a step): walking every object's children

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/CCArray.h"
@@ -30,6 +29,11 @@ float sortKey(const CCNode* node, bool alongY) {
 // another is never mistaken for it; telling so by the stamp rather than by reading every child
 // again spares each group a walk over the whole layer in every step. The layer's address is only
 // compared, never followed, while its stamp says otherwise.
+//
+// The lists live in two flat arrays, remade in place: a table of the models played (open
+// addressing, each entry naming the last position playing its model) and, for each position, the
+// position before it playing the same model. A table entry counts only in the making it was written
+// in, so nothing is cleared between makings and a model no longer played leaves nothing behind.
 class LayerIndex {
  public:
   static LayerIndex& of(const CCNode* layer) {
@@ -46,8 +50,11 @@ class LayerIndex {
     std::vector<unsigned int>& positions = m_positions;
     positions.clear();
     for (const CCObject* model : *models) {
-      const auto found = m_byModel.find(static_cast<const KXModel*>(model));
-      if (found != m_byModel.end()) positions.insert(positions.end(), found->second.begin(), found->second.end());
+      const Entry* entry = find(static_cast<const KXModel*>(model));
+      if (entry == nullptr) continue;
+      for (unsigned int position = entry->last; position != kNone; position = m_previous[position]) {
+        positions.push_back(position);
+      }
     }
     if (characters) {
       // Kinds are read as they are now: an object may become a character after it joined the layer.
@@ -64,45 +71,79 @@ class LayerIndex {
   }
 
  private:
+  static constexpr unsigned int kNone = std::numeric_limits<unsigned int>::max();
+
+  struct Entry {
+    const KXModel* model = nullptr;
+    unsigned int last = kNone;  // the last position on the layer playing the model
+    unsigned int making = 0;    // the making that wrote the entry; 0 for none
+  };
+
   // A node made at the address of a layer that is gone starts with stamp 0 and then takes only
   // stamps never handed out before, so it matches only while both have never had a child.
   bool holds(const CCNode* layer) const { return layer == m_layer && layer->childrenStamp() == m_stamp; }
 
-  void rebuild(const CCNode* layer) {
-    // On the same layer the lists are emptied, not dropped: the layer's children change in most steps
-    // (a group's sorting is one change), and freeing and growing every list again each time cost more
-    // than the walk itself. A model no object plays any longer keeps an empty list, which finds nothing.
-    if (layer != m_layer) {
-      m_byModel.clear();
-    } else {
-      for (auto& entry : m_byModel) entry.second.clear();
+  static size_t slotOf(const KXModel* model, size_t mask) {
+    // Models are allocated apart: the bits above the allocator's alignment tell them apart.
+    const auto bits = reinterpret_cast<std::uintptr_t>(model);
+    return static_cast<size_t>((bits >> 4) ^ (bits >> 12)) & mask;
+  }
+
+  const Entry* find(const KXModel* model) const {
+    if (model == nullptr || m_table.empty()) return nullptr;
+    const size_t mask = m_table.size() - 1;
+    for (size_t slot = slotOf(model, mask);; slot = (slot + 1) & mask) {
+      const Entry& entry = m_table[slot];
+      if (entry.making != m_making) return nullptr;
+      if (entry.model == model) return &entry;
     }
+  }
+
+  void rebuild(const CCNode* layer) {
     m_layer = layer;
     m_stamp = layer->childrenStamp();
+    const CCArray* children = layer->getChildren();
+    // At most half full, so that every search ends at a free entry soon.
+    size_t wanted = kSmallestTable;
+    while (wanted < 2 * static_cast<size_t>(children->count())) wanted *= 2;
+    if (++m_making == 0 || m_table.size() < wanted) {
+      m_table.assign(std::max(wanted, m_table.size()), Entry());
+      m_making = 1;
+    }
+    const size_t mask = m_table.size() - 1;
     m_objects.clear();
-    for (CCObject* child : *layer->getChildren()) {
+    m_previous.clear();
+    for (CCObject* child : *children) {
       auto* object = cachedDynamicCast<KXPObject>(child);
       const auto position = static_cast<unsigned int>(m_objects.size());
       m_objects.push_back(object);
-      if (object == nullptr) continue;
-      if (const KXModel* played = object->model()) m_byModel[played].push_back(position);
-    }
-    // The empty lists go once they outnumber the layer's objects, so that the models of fields long
-    // gone (whose addresses new models may take) do not pile up.
-    if (m_byModel.size() > 2 * m_objects.size() + kKeptEmptyLists) {
-      for (auto entry = m_byModel.begin(); entry != m_byModel.end();) {
-        entry = entry->second.empty() ? m_byModel.erase(entry) : std::next(entry);
+      m_previous.push_back(kNone);
+      const KXModel* played = object != nullptr ? object->model() : nullptr;
+      if (played == nullptr) continue;
+      for (size_t slot = slotOf(played, mask);; slot = (slot + 1) & mask) {
+        Entry& entry = m_table[slot];
+        if (entry.making != m_making) {
+          entry = Entry{played, position, m_making};
+          break;
+        }
+        if (entry.model == played) {
+          m_previous[position] = entry.last;
+          entry.last = position;
+          break;
+        }
       }
     }
   }
 
-  static constexpr size_t kKeptEmptyLists = 64;
+  static constexpr size_t kSmallestTable = 64;
 
   const CCNode* m_layer = nullptr;
   unsigned long long m_stamp = 0;
-  std::vector<KXPObject*> m_objects;                                        // null for children that are no objects
-  std::unordered_map<const KXModel*, std::vector<unsigned int>> m_byModel;  // an object plays one model for life
-  std::vector<unsigned int> m_positions;                                    // objectsPlaying's scratch
+  std::vector<KXPObject*> m_objects;     // null for children that are no objects
+  std::vector<unsigned int> m_previous;  // per position: the position before it playing its model, or kNone
+  std::vector<Entry> m_table;            // the models played; an object plays one model for life
+  unsigned int m_making = 0;
+  std::vector<unsigned int> m_positions;  // objectsPlaying's scratch
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "engine/base/CCAffineTransform.h"
 
@@ -24,6 +26,56 @@ TEST(CCGeometry, LineIntersectKeepsItsQuirks) {
   EXPECT_TRUE(ccpLineIntersect(ccp(0, 0), ccp(10, 0), ccp(20, 0), ccp(30, 0), &s, &t));
   EXPECT_FLOAT_EQ(s, 0.0f);
   EXPECT_FLOAT_EQ(t, 0.0f);
+}
+
+TEST(CCGeometry, CrossingPastTheEndAnswersAsTheIntersectionDoes) {
+  const auto expected = [](const CCPoint& a, const CCPoint& b, const CCPoint& c, const CCPoint& d) {
+    float s = 0.0f;
+    float t = 0.0f;
+    return ccpLineIntersect(a, b, c, d, &s, &t) && s > 1.0f;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    CCPoint a, b, c, d;
+  };
+  const Case cases[] = {
+      {ccp(0, 0), ccp(0, 1), ccp(-1, 5), ccp(1, 5)},          // past the end
+      {ccp(0, 0), ccp(0, 1), ccp(-1, 0.5f), ccp(1, 0.5f)},    // between the ends
+      {ccp(0, 0), ccp(0, 1), ccp(-1, 1), ccp(1, 1)},          // at the end: s is 1
+      {ccp(0, 0), ccp(0, 1), ccp(1, 5), ccp(-1, 5)},          // the edge the other way round
+      {ccp(0, 1), ccp(0, 0), ccp(-1, -5), ccp(1, -5)},        // the probe the other way round
+      {ccp(0, 0), ccp(0, 1), ccp(-1, -3), ccp(1, -3)},        // before the start
+      {ccp(0, 0), ccp(0, 1), ccp(5, 0), ccp(5, 1)},           // parallel
+      {ccp(0, 0), ccp(0, 1), ccp(0, 3), ccp(0, 4)},           // collinear
+      {ccp(0, 0), ccp(2, 0), ccp(1, 0), ccp(3, 0)},           // collinear, overlapping
+      {ccp(1, 1), ccp(1, 1), ccp(-1, 5), ccp(1, 5)},          // a point for a probe
+      {ccp(0, 0), ccp(0, 1), ccp(2, 2), ccp(2, 2)},           // a point for an edge
+      {ccp(0, 0), ccp(0, 1), ccp(-1, inf), ccp(1, inf)},      // infinities
+      {ccp(0, 0), ccp(0, 1), ccp(-1, nan), ccp(1, 5)},        // no number
+      {ccp(0, 0), ccp(0, 1e-30f), ccp(-1, 1e30f), ccp(1, 1e30f)},  // a quotient beyond floats
+      {ccp(0, 0), ccp(0, 1e30f), ccp(-1e-30f, 1e-20f), ccp(1e-30f, 1e-20f)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ccpLineCrossesPastEnd(c.a, c.b, c.c, c.d), expected(c.a, c.b, c.c, c.d))
+        << "(" << c.a.x << "," << c.a.y << ")-(" << c.b.x << "," << c.b.y << ") against (" << c.c.x << "," << c.c.y
+        << ")-(" << c.d.x << "," << c.d.y << ")";
+  }
+  // Probes and edges as the field's removal builds them, many of them near the edge, where rounding
+  // decides.
+  std::mt19937 generator(20261219u);
+  std::uniform_real_distribution<float> place(-2000.0f, 2000.0f);
+  std::uniform_real_distribution<float> size(-200.0f, 200.0f);
+  std::uniform_real_distribution<float> near(-1e-3f, 1e-3f);
+  for (int i = 0; i < 200000; ++i) {
+    const CCPoint middle(place(generator), place(generator));
+    const CCPoint probe(size(generator), size(generator));
+    const CCPoint c(place(generator), place(generator));
+    CCPoint d(place(generator), place(generator));
+    if (i % 2 == 1) d = ccp(c.x + (middle.x - probe.x - c.x) * 2.0f + near(generator), c.y + (middle.y - probe.y - c.y) * 2.0f);
+    ASSERT_EQ(ccpLineCrossesPastEnd(middle + probe, middle - probe, c, d), expected(middle + probe, middle - probe, c, d))
+        << "case " << i;
+  }
 }
 
 TEST(CCGeometry, UnionTreatsAZeroRectAsItsOriginPoint) {

@@ -244,3 +244,43 @@ TEST_F(GroupTest, AnObjectThatBecomesACharacterJoinsAtTheNextUpdate) {
   EXPECT_EQ(runner->getZOrder(), 10000);
   EXPECT_EQ(member->getZOrder(), 10001);
 }
+
+TEST_F(GroupTest, OnACrowdedLayerEveryObjectOfTheMembersModelsIsFound) {
+  // Two groups of three models each, on a layer of hundreds of objects playing many models, several
+  // objects a model: the layer's index grows and its entries collide.
+  KXModelObjectGroup* first = groupModel(3);
+  KXModelObjectGroup* second = groupModel(3);
+  std::vector<KXModel*> others;
+  for (int i = 0; i < 60; ++i) others.push_back(made<KXModelObject>());
+  std::vector<KXPObject*> firstMembers;
+  std::vector<KXPObject*> secondMembers;
+  float x = 0.0f;
+  for (int round = 0; round < 4; ++round) {
+    for (KXModel* other : others) place(other, x += 1.0f, 0.0f, 30000);
+    for (int m = 0; m < 3; ++m) firstMembers.push_back(place(m_members[static_cast<size_t>(m)], x += 1.0f, 0.0f, 30000));
+    for (int m = 3; m < 6; ++m) secondMembers.push_back(place(m_members[static_cast<size_t>(m)], x += 1.0f, 0.0f, 30000));
+  }
+  KXPObjectGroup* firstNode = group(first);
+  KXPObjectGroup* secondNode = group(second);
+
+  for (int pass = 0; pass < 2; ++pass) {
+    firstNode->update(0.0f);
+    secondNode->update(0.0f);
+    // Along x, smaller first: the members in the order they were placed.
+    for (size_t i = 0; i < firstMembers.size(); ++i) EXPECT_EQ(firstMembers[i]->getZOrder(), 10000 + static_cast<int>(i));
+    for (size_t i = 0; i < secondMembers.size(); ++i) {
+      EXPECT_EQ(secondMembers[i]->getZOrder(), 10000 + static_cast<int>(i));
+    }
+    if (pass == 1) break;
+    // More objects of the same models and of others, then the next pass looks again.
+    for (KXModel* other : others) place(other, x += 1.0f, 0.0f, 30000);
+    firstMembers.push_back(place(m_members[1], x += 1.0f, 0.0f, 30000));
+    secondMembers.push_back(place(m_members[5], x += 1.0f, 0.0f, 30000));
+  }
+  for (CCObject* child : *m_layer->getChildren()) {
+    const auto* object = static_cast<const KXPObject*>(child);
+    if (object->getZOrder() < 30000) continue;
+    const KXModel* played = object->model();
+    for (size_t m = 0; m < m_members.size(); ++m) EXPECT_NE(played, m_members[m]) << "a member left unsorted";
+  }
+}
