@@ -424,15 +424,17 @@ void KXPScreenScene::removeIfBehind(KXPObject* object, const DeletionArea& area)
   if (!area.back && !area.sides) return;
   const CCRect bounds = object->boundsInLayer();
   const CCPoint middle(bounds.getMidX(), bounds.getMidY());
-  bool behind = false;
-  for (int edge = 0; edge < 3 && !behind; ++edge) {
-    if (edge == 1 ? !area.back : !area.sides) continue;
+  // Along each probe from its near end (0) to its far end (1), the edge crossed beyond 1: the whole
+  // probe lies past the edge. The three edges are tested side by side, with no test waiting on another.
+  const auto pastEdge = [&](int edge) {
     const CCPoint probe(area.probes[edge].x * bounds.size.width / 2.0f,
                         area.probes[edge].y * bounds.size.height / 2.0f);
-    // Along the probe from its near end (0) to its far end (1), the edge crossed beyond 1: the whole
-    // probe lies past the edge.
-    behind = ccpLineCrossesPastEnd(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1]);
-  }
+    return ccpLineCrossesPastEnd(middle + probe, middle - probe, area.corners[edge], area.corners[edge + 1]);
+  };
+  const bool behindBottom = pastEdge(0);
+  const bool behindBack = pastEdge(1);
+  const bool behindTop = pastEdge(2);
+  const bool behind = (area.sides && (behindBottom || behindTop)) || (area.back && behindBack);
   if (!behind) return;
   // The children only once the object is behind (few are, in a step): walking every object's children
   // in every step cost more than the test of its place.
