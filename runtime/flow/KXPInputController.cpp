@@ -423,7 +423,15 @@ CCPoint KXPInputController::charactersCenter() {
     sum = sum + (character->isFixedPosition() ? character->targetPosition() : character->characterObject()->getPosition());
     ++counted;
   }
-  if (counted > 0) m_lastCharactersCenter = sum / static_cast<float>(counted);
+  // Asked by every object not yet activated in every step. With one character the sum is the centre
+  // (a division by 1 changes no bit), and the division is spared: the compiler pairs the two
+  // coordinates' divisions in one vector register, whose other half holds what the stack held, and a
+  // leftover that reads as a tiny number makes the processor take its slow path.
+  if (counted == 1) {
+    m_lastCharactersCenter = sum;
+  } else if (counted > 1) {
+    m_lastCharactersCenter = sum / static_cast<float>(counted);
+  }
   return m_lastCharactersCenter;
 }
 
