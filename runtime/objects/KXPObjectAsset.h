@@ -278,11 +278,12 @@ class KXPObjectAsset : public KXPObject, public KXPActionListener {
   int m_sectionId = 0;
   int m_objectType = KXPObjectTypeOther;
   bool m_pendingDeath = false;
-  std::multimap<int, cc::CCNode*> m_layerNodes;  // each retained while stored
-  std::multimap<int, cc::CCNode*>::iterator m_currentLayerNode;
+  // Read in every step, so kept beside the step's other members, ahead of what only changes rarely.
   bool m_hasCurrentLayerNode = false;
-  std::vector<cc::CCNode*> m_overlayNodes;  // each retained while stored
-  KXModelSound* m_idleSound = nullptr;      // not retained: the controller keeps it until clean
+  std::multimap<int, cc::CCNode*>::iterator m_currentLayerNode;  // into m_layerNodes
+  KXModelSound* m_idleSound = nullptr;  // not retained: the controller keeps it until clean
+  std::multimap<int, cc::CCNode*> m_layerNodes;  // each retained while stored
+  std::vector<cc::CCNode*> m_overlayNodes;       // each retained while stored
   std::vector<Callback> m_callbacks;
   unsigned long long m_nextCallbackSerial = 1;
   float m_fadeFactor = 1.0f;

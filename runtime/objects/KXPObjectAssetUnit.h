@@ -143,12 +143,12 @@ class KXPObjectAssetUnit : public KXPObjectAsset {
   cc::CCRect m_localBounds;                          // points, around the unit's position
   bool m_startMoving = false;
   bool m_contactEnabled = true;
+  bool m_anyQueued = false;  // a change was queued since the last apply: most frames have none
   // Compared, never dereferenced: a model may be cleaned while an object of it still passes.
   std::vector<const KXModel*> m_passing;
   QueuedChange m_queuedX;
   QueuedChange m_queuedY;
   QueuedChange m_queuedRotation;
-  bool m_anyQueued = false;  // a change was queued since the last apply: most frames have none
   // The controller this spawner listens to, compared with the existing one before it is told to
   // forget this unit (a field's controller may go before its objects); null while not listening.
   KXPInputController* m_listeningTo = nullptr;
