@@ -110,53 +110,58 @@ CCPoint ccpNormalize(const CCPoint& v);
 // v rotated counter-clockwise by an angle in radians about pivot.
 CCPoint ccpRotateByAngle(const CCPoint& v, const CCPoint& pivot, float radians);
 
-// Intersection of the lines A-B and C-D, as the parameters s (along A-B) and t (along C-D).
-// False when A = B or C = D. Parallel lines give true only when they are the same line, and then
-// s and t are left undivided.
-// Inline: the field tests every object against the edges of its view in every step.
-inline bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* s, float* t) {
-  if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return false;
+namespace detail {
 
+// Where the lines A-B and C-D cross, before the division: the parameters along each line are s and
+// t over denom. Degenerate when A = B or C = D.
+struct LineCrossing {
+  bool degenerate;
+  float denom;
+  float s;
+  float t;
+};
+
+inline LineCrossing lineCrossing(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D) {
+  if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return LineCrossing{true, 0.0f, 0.0f, 0.0f};
   const float BAx = B.x - A.x;
   const float BAy = B.y - A.y;
   const float DCx = D.x - C.x;
   const float DCy = D.y - C.y;
   const float ACx = A.x - C.x;
   const float ACy = A.y - C.y;
+  return LineCrossing{false, DCy * BAx - DCx * BAy, DCx * ACy - DCy * ACx, BAx * ACy - BAy * ACx};
+}
 
-  const float denom = DCy * BAx - DCx * BAy;
-  *s = DCx * ACy - DCy * ACx;
-  *t = BAx * ACy - BAy * ACx;
+}  // namespace detail
 
-  if (denom == 0.0f) {
+// Intersection of the lines A-B and C-D, as the parameters s (along A-B) and t (along C-D).
+// False when A = B or C = D. Parallel lines give true only when they are the same line, and then
+// s and t are left undivided.
+// Inline: the field tests every object against the edges of its view in every step.
+inline bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* s, float* t) {
+  const detail::LineCrossing crossing = detail::lineCrossing(A, B, C, D);
+  if (crossing.degenerate) return false;
+  *s = crossing.s;
+  *t = crossing.t;
+  if (crossing.denom == 0.0f) {
     // Parallel: the same line only when a numerator vanishes too. Callers read s and t as they stand.
     return *s == 0.0f || *t == 0.0f;
   }
-  *s = *s / denom;
-  *t = *t / denom;
+  *s = *s / crossing.denom;
+  *t = *t / crossing.denom;
   return true;
 }
 
 // Whether ccpLineIntersect(A, B, C, D, &s, &t) holds with s > 1: the line through C and D crosses the
 // line through A and B past B. The same answer without the divisions: a quotient of two floats
 // rounds above 1 exactly when its numerator is beyond its denominator (for a negative denominator,
-// below it), whatever their size; lines that meet nowhere or everywhere are left to ccpLineIntersect.
+// below it), whatever their size.
 inline bool ccpLineCrossesPastEnd(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D) {
-  if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return false;
-  const float BAx = B.x - A.x;
-  const float BAy = B.y - A.y;
-  const float DCx = D.x - C.x;
-  const float DCy = D.y - C.y;
-  const float ACx = A.x - C.x;
-  const float ACy = A.y - C.y;
-  const float denom = DCy * BAx - DCx * BAy;
-  const float s = DCx * ACy - DCy * ACx;
-  if (denom == 0.0f) {
-    float along = 0.0f;
-    float across = 0.0f;
-    return ccpLineIntersect(A, B, C, D, &along, &across) && along > 1.0f;
-  }
-  return denom > 0.0f ? s > denom : s < denom;
+  const detail::LineCrossing crossing = detail::lineCrossing(A, B, C, D);
+  if (crossing.degenerate) return false;
+  // Parallel: s is left undivided there.
+  if (crossing.denom == 0.0f) return (crossing.s == 0.0f || crossing.t == 0.0f) && crossing.s > 1.0f;
+  return crossing.denom > 0.0f ? crossing.s > crossing.denom : crossing.s < crossing.denom;
 }
 
 // "{x,y}", "{w,h}" and "{{x,y},{w,h}}", as the text forms written by the document's tools; a malformed
