@@ -69,10 +69,11 @@ struct MatrixStacks {
   }
 };
 
-MatrixStacks& stacks() {
-  static MatrixStacks state;
-  return state;
-}
+// Made before main, so that the matrix calls of every drawn node reach it without asking whether
+// it exists yet; nothing draws before main.
+MatrixStacks g_stacks;
+
+inline MatrixStacks& stacks() { return g_stacks; }
 
 constexpr unsigned int kProjectionIndex = 1;
 
