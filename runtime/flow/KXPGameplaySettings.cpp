@@ -12,8 +12,6 @@ using namespace cc;
 
 namespace {
 
-KXPGameplaySettings* g_shared = nullptr;
-
 constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.0f;
 
 // What gameplay power-ups hold: it never dies, and it finds the shared settings of the moment.
@@ -42,16 +40,14 @@ bool keptBool(const CCDictionary* kept, const char* key) { return kept->valueFor
 
 }  // namespace
 
-KXPGameplaySettings* KXPGameplaySettings::sharedInstance() {
-  if (g_shared == nullptr) g_shared = new KXPGameplaySettings();
-  return g_shared;
+KXPGameplaySettings* KXPGameplaySettings::makeSharedInstance() {
+  s_shared = new KXPGameplaySettings();
+  return s_shared;
 }
 
-KXPGameplaySettings* KXPGameplaySettings::existingInstance() { return g_shared; }
-
 void KXPGameplaySettings::purgeSharedInstance() {
-  delete g_shared;
-  g_shared = nullptr;
+  delete s_shared;
+  s_shared = nullptr;
 }
 
 KXPGameplaySettings::KXPGameplaySettings() : m_pushedValues(CCDictionary::create()) {
@@ -94,7 +90,7 @@ KXPGameplaySettings::KXPGameplaySettings() : m_pushedValues(CCDictionary::create
 }
 
 KXPGameplaySettings::~KXPGameplaySettings() {
-  if (g_shared == this) g_shared = nullptr;
+  if (s_shared == this) s_shared = nullptr;
   m_pushedValues->release();
 }
 

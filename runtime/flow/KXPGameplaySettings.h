@@ -25,9 +25,10 @@ class KXPGameplaySettings : public KXPowerupGameplayTarget {
  public:
   // Built from the current general settings on first use. Every read of the general settings purges
   // it, so callers ask for it each time instead of keeping the pointer.
-  static KXPGameplaySettings* sharedInstance();
+  // Inline: every object asks for it several times in every step.
+  static KXPGameplaySettings* sharedInstance() { return s_shared != nullptr ? s_shared : makeSharedInstance(); }
   // The shared instance when there is one; never builds it.
-  static KXPGameplaySettings* existingInstance();
+  static KXPGameplaySettings* existingInstance() { return s_shared; }
   // Deletes the shared instance; the next use rebuilds it from the general settings then current.
   static void purgeSharedInstance();
 
@@ -112,6 +113,9 @@ class KXPGameplaySettings : public KXPowerupGameplayTarget {
   const cc::CCDictionary* pushedValues() const { return m_pushedValues; }
 
  private:
+  static KXPGameplaySettings* makeSharedInstance();
+  static inline KXPGameplaySettings* s_shared = nullptr;
+
   // The defaults are those of the general settings, for a game read without them.
   cc::CCPoint m_gravity = cc::CCPoint(0.0f, -50.0f);
   cc::CCPoint m_moveSpeed = cc::CCPoint(0.0f, 0.0f);
