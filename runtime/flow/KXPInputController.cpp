@@ -426,7 +426,7 @@ CCPoint KXPInputController::charactersCenter() {
   // Asked by every object not yet activated in every step. With one character the sum is the centre
   // (a division by 1 changes no bit), and the division is spared: the compiler pairs the two
   // coordinates' divisions in one vector register, whose other half holds what the stack held, and a
-  // leftover that reads as a tiny number makes the processor take its slow path.
+  // leftover that reads as a tiny number can make the processor take its slow path.
   if (counted == 1) {
     m_lastCharactersCenter = sum;
   } else if (counted > 1) {
