@@ -73,8 +73,6 @@ struct MatrixStacks {
 // it exists yet; nothing draws before main.
 MatrixStacks g_stacks;
 
-inline MatrixStacks& stacks() { return g_stacks; }
-
 constexpr unsigned int kProjectionIndex = 1;
 
 int stackIndex(unsigned int mode) {
@@ -92,7 +90,7 @@ int stackIndex(unsigned int mode) {
 
 // The top of the current stack, about to change.
 kmMat4& changingTop() {
-  MatrixStacks& state = stacks();
+  MatrixStacks& state = g_stacks;
   if (state.current == kProjectionIndex) QuadBatch::shared().flush();
   return state.stacks[state.current].back();
 }
@@ -105,16 +103,16 @@ void kmGLMatrixMode(unsigned int mode) {
     debugLog("[kmGL] unknown matrix mode 0x%x", mode);
     return;
   }
-  stacks().current = static_cast<unsigned int>(index);
+  g_stacks.current = static_cast<unsigned int>(index);
 }
 
 void kmGLPushMatrix() {
-  std::vector<kmMat4>& stack = stacks().stacks[stacks().current];
+  std::vector<kmMat4>& stack = g_stacks.stacks[g_stacks.current];
   stack.push_back(stack.back());
 }
 
 void kmGLPopMatrix() {
-  MatrixStacks& state = stacks();
+  MatrixStacks& state = g_stacks;
   std::vector<kmMat4>& stack = state.stacks[state.current];
   if (stack.size() <= 1) {
     debugLog("[kmGL] pop of the last matrix of stack %u ignored", state.current);
@@ -189,7 +187,7 @@ void kmGLMultAffine(const CCAffineTransform& t) {
 }
 
 void kmGLPushMatrixMultAffine(const CCAffineTransform& t) {
-  MatrixStacks& state = stacks();
+  MatrixStacks& state = g_stacks;
   if (state.current == kProjectionIndex) QuadBatch::shared().flush();
   std::vector<kmMat4>& stack = state.stacks[state.current];
   stack.emplace_back();
@@ -207,19 +205,19 @@ void kmGLPushMatrixMultAffine(const CCAffineTransform& t) {
 
 const kmMat4& kmGLTopMatrix(unsigned int mode) {
   const int index = stackIndex(mode);
-  MatrixStacks& state = stacks();
+  MatrixStacks& state = g_stacks;
   return state.stacks[index < 0 ? state.current : static_cast<unsigned int>(index)].back();
 }
 
 void kmGLResetStacks() {
   QuadBatch::shared().flush();
-  stacks().reset();
+  g_stacks.reset();
 }
 
 unsigned int kmGLStackDepth(unsigned int mode) {
   const int index = stackIndex(mode);
   if (index < 0) return 0;
-  return static_cast<unsigned int>(stacks().stacks[index].size());
+  return static_cast<unsigned int>(g_stacks.stacks[index].size());
 }
 
 }  // namespace cc

@@ -415,22 +415,25 @@ void KXPInputController::applyAnalogInput(float x, float y) {
 }
 
 CCPoint KXPInputController::charactersCenter() {
-  CCPoint sum;
+  // The coordinates are summed and divided one by one. As a point, the compiler paired the two
+  // divisions in one vector register whose other half held what the stack held, and a leftover that
+  // reads as a tiny number can send the processor down its slow path; every object not yet activated
+  // asks for the centre in every step.
+  float x = 0.0f;
+  float y = 0.0f;
   int counted = 0;
   for (KXPControlledCharacter* character : m_characters) {
     const int state = character->characterObject()->state();
     if (state == KXPObjectStateDying || state == KXPObjectStateRemoved) continue;
-    sum = sum + (character->isFixedPosition() ? character->targetPosition() : character->characterObject()->getPosition());
+    const CCPoint position =
+        character->isFixedPosition() ? character->targetPosition() : character->characterObject()->getPosition();
+    x += position.x;
+    y += position.y;
     ++counted;
   }
-  // Asked by every object not yet activated in every step. With one character the sum is the centre
-  // (a division by 1 changes no bit), and the division is spared: the compiler pairs the two
-  // coordinates' divisions in one vector register, whose other half holds what the stack held, and a
-  // leftover that reads as a tiny number can make the processor take its slow path.
-  if (counted == 1) {
-    m_lastCharactersCenter = sum;
-  } else if (counted > 1) {
-    m_lastCharactersCenter = sum / static_cast<float>(counted);
+  if (counted > 0) {
+    const float count = static_cast<float>(counted);
+    m_lastCharactersCenter = CCPoint(x / count, y / count);
   }
   return m_lastCharactersCenter;
 }
